@@ -1,0 +1,38 @@
+#pragma once
+// WaitRunOnThread: one action run on the engine's thread pool, and the wait
+// object through which the main thread (or a frame task) learns that it has
+// ended. The worker stores the failure's message first and publishes `done`
+// with release semantics; readers acquire it, so whoever sees done() also
+// sees error().
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace brio {
+
+class WaitRunOnThread {
+ public:
+  using Action = std::function<void()>;
+
+  // Queues `action` on the thread pool at once. An exception escaping the
+  // action is its failure: it is written to the engine log as an exception
+  // and its message becomes error().
+  static std::shared_ptr<WaitRunOnThread> Get(Action action);
+
+  // True until the action has ended (successfully or not).
+  bool keepWaiting() const { return !done_.load(std::memory_order_acquire); }
+  bool done() const { return done_.load(std::memory_order_acquire); }
+  // "" after success or while running; the failure's message after a failure.
+  const std::string& error() const;
+
+  // Blocks the calling thread until the action has ended (tools and tests).
+  void Wait() const;
+
+ private:
+  WaitRunOnThread() = default;
+  std::string _error;
+  std::atomic<bool> done_{false};
+};
+
+}  // namespace brio
