@@ -1,0 +1,15 @@
+#include <gtest/gtest.h>
+
+#include "core/digest.h"
+#include "engine/error.h"
+
+TEST(Digest, KnownVectorsAndFormats) {
+  EXPECT_EQ(brio::ToHex(brio::Md5("")), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(brio::ToHex(brio::Md5("abc")), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(brio::ToHex(brio::Sha1("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  const uint8_t bytes[] = {0x0a, 0x41, 0x00};
+  EXPECT_EQ(brio::FormatBytes(bytes, "x2"), "0a4100");
+  EXPECT_EQ(brio::FormatBytes(bytes, "X2"), "0A4100");
+  EXPECT_EQ(brio::FormatBytes(bytes, "x"), "a410");
+  EXPECT_THROW(brio::FormatBytes(bytes, "d2"), brio::Error);
+}
