@@ -7,39 +7,13 @@
 
 #include "core/log.h"
 #include "engine/log.h"
+#include "support/log_capture.h"
 
 using brio::engine::EngineLog;
 using brio::engine::LogType;
 
-namespace {
-
-struct Record {
-  std::string text;
-  std::string trace;
-  LogType type;
-};
-
-class LogCapture {
- public:
-  LogCapture() {
-    id_ = EngineLog::Subscribe([this](const std::string& text, const std::string& trace, LogType type) {
-      std::lock_guard lock(mutex_);
-      records_.push_back({text, trace, type});
-    });
-  }
-  ~LogCapture() { EngineLog::Unsubscribe(id_); }
-  std::vector<Record> records() {
-    std::lock_guard lock(mutex_);
-    return records_;
-  }
-
- private:
-  int64_t id_;
-  std::mutex mutex_;
-  std::vector<Record> records_;
-};
-
-}  // namespace
+using brio::test::LogCapture;
+using brio::test::LogRecord;
 
 TEST(EngineLog, JoinsArgumentsWithATrailingSpaceAndTracesOnlyErrors) {
   LogCapture capture;
@@ -69,7 +43,7 @@ TEST(EngineLog, SubscriberFedFromSeveralThreadsSeesEveryMessage) {
   auto records = capture.records();
   ASSERT_EQ(records.size(), size_t{kThreads * kEach});
   std::vector<int> next(kThreads, 0);
-  for (const Record& record : records) {
+  for (const LogRecord& record : records) {
     int t = record.text[0] - '0';
     EXPECT_EQ(record.text, std::to_string(t) + " " + std::to_string(next[t]) + " ");
     ++next[t];
