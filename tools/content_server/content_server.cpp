@@ -1,6 +1,7 @@
 #include "content_server/content_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <fstream>
@@ -18,8 +19,8 @@ constexpr const char* kContentType = "application/octet-stream";
 constexpr size_t kChunk = 64 * 1024;
 // Throttled answers send a slice every tick, so a stop cuts them short soon.
 constexpr std::chrono::milliseconds kThrottleTick{50};
-// Batches of an update keep one connection each, and an idle keep-alive
-// connection holds a server thread; enough threads that none has to queue.
+// Every request being answered holds a thread, delayed and throttled ones
+// for long; enough threads that the batches of an update never queue.
 constexpr size_t kThreads = 64;
 
 // The file under `root` that the URL path names, or nothing.
@@ -50,8 +51,16 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
 
 }  // namespace
 
+// The library listens with a backlog of 5: the batches of an update connect
+// at once, and the connections past the fifth would wait a second for the
+// client to retry. Linux lets a listening socket's backlog be raised.
+class WideServer : public httplib::Server {
+ public:
+  void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
 struct ContentServer::Listener {
-  httplib::Server server;
+  WideServer server;
   std::thread thread;
   std::atomic<bool> ended{false};
 };
@@ -69,7 +78,9 @@ void ContentServer::Start(uint16_t port) {
   auto listener = std::make_unique<Listener>();
   auto& server = listener->server;
   server.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
-  server.set_keep_alive_max_count(1000);
+  // One request per connection: an idle kept-alive connection would hold a
+  // server thread and delay a stop by the keep-alive time-out.
+  server.set_keep_alive_max_count(1);
   // SO_REUSEADDR, so that a restart binds the port again at once; not the
   // library's default SO_REUSEPORT, which would let a second server listen
   // on a port that is in use instead of failing.
@@ -85,6 +96,7 @@ void ContentServer::Start(uint16_t port) {
     bound = port;
   }
   if (bound <= 0) throw Error("content server: cannot listen on " + std::string(kHost) + ":" + std::to_string(port));
+  server.WidenBacklog();
   {
     std::lock_guard lock(mutex_);
     stopRequested_ = false;
