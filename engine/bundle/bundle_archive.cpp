@@ -54,6 +54,7 @@ std::shared_ptr<const BundleArchive> BundleArchive::OpenFile(const std::string& 
   if (std::string failure = ReadAt(archive->fd_, offset, head.data(), head.size()); !failure.empty()) {
     archive->Fail(failure);
   }
+  archive->CheckHeader(head);
   uint32_t indexSize = Little32(&head[16]);
   if (indexSize > archiveSize - HeaderSize) {
     archive->Fail("index of " + std::to_string(indexSize) + " bytes runs past the end of the file");
@@ -74,6 +75,7 @@ std::shared_ptr<const BundleArchive> BundleArchive::FromBytes(std::vector<uint8_
   archive->memory_ = std::move(bytes);
   const std::vector<uint8_t>& all = archive->memory_;
   if (all.size() < HeaderSize) archive->Fail(std::to_string(all.size()) + " bytes are too short for a bundle");
+  archive->CheckHeader(all);
   uint32_t indexSize = Little32(&all[16]);
   if (indexSize > all.size() - HeaderSize) archive->Fail("index of " + std::to_string(indexSize) + " bytes runs past the end of the data");
   archive->dataStart_ = HeaderSize + indexSize;
@@ -85,15 +87,18 @@ BundleArchive::~BundleArchive() {
   if (fd_ >= 0) close(fd_);
 }
 
-void BundleArchive::ParseIndex(std::span<const uint8_t> head, uint64_t archiveSize) {
+void BundleArchive::CheckHeader(std::span<const uint8_t> head) {
   if (std::string_view(reinterpret_cast<const char*>(head.data()), Magic.size()) != Magic) Fail("not a bundle archive");
   uint16_t version = Little16(&head[8]);
   if (version != FormatVersion) Fail("format version " + std::to_string(version) + " is not supported");
   uint16_t flags = Little16(&head[10]);
   if ((flags & ~SceneBundleFlag) != 0) Fail("unknown flags " + std::to_string(flags));
   sceneBundle_ = (flags & SceneBundleFlag) != 0;
-  uint32_t count = Little32(&head[12]);
   if (Little32(&head[20]) != 0) Fail("reserved header field is not 0");
+}
+
+void BundleArchive::ParseIndex(std::span<const uint8_t> head, uint64_t archiveSize) {
+  uint32_t count = Little32(&head[12]);
   std::span<const uint8_t> index = head.subspan(HeaderSize);
   if (count > index.size() / EntryFixedSize) Fail(std::to_string(count) + " assets do not fit an index of " + std::to_string(index.size()) + " bytes");
   uint64_t dataSize = archiveSize - HeaderSize - index.size();

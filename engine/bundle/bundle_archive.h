@@ -71,6 +71,7 @@ class BundleArchive {
 
  private:
   BundleArchive() = default;
+  void CheckHeader(std::span<const uint8_t> header);
   void ParseIndex(std::span<const uint8_t> headerAndIndex, uint64_t archiveSize);
   [[noreturn]] void Fail(const std::string& what) const;
 
