@@ -24,10 +24,10 @@ TEST(EngineLog, JoinsArgumentsWithATrailingSpaceAndTracesOnlyErrors) {
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].text, "x 2 ");
   EXPECT_EQ(records[0].type, LogType::Warning);
-  EXPECT_TRUE(records[0].trace.empty());
+  EXPECT_TRUE(records[0].stackTrace.empty());
   EXPECT_EQ(records[1].text, "True 1.5 s ");
   EXPECT_EQ(records[2].type, LogType::Error);
-  EXPECT_FALSE(records[2].trace.empty());
+  EXPECT_FALSE(records[2].stackTrace.empty());
 }
 
 TEST(EngineLog, SubscriberFedFromSeveralThreadsSeesEveryMessage) {
