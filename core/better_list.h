@@ -172,7 +172,7 @@ class BetterList {
   }
   static bool IsPowerOfTwo(int32_t n) { return (n & (n - 1)) == 0; }
 
-  void ResizeBuffer(bool bExpand, int32_t min = 1);
+  [[gnu::noinline]] void ResizeBuffer(bool bExpand, int32_t min = 1);
   static void RecycleBuffer(Array dirtyBuffer);
   static BufferPoolNode& GetCachedBufferPoolNode(int32_t minLength, int32_t desiredLength, bool bStrictLength);
   static void AppendBufferNode(std::list<Array>& bufferPool, Array recyclingBuffer);
@@ -250,8 +250,10 @@ void BetterList<T>::Release() {
 
 template <class T>
 void BetterList<T>::Add(T item) {
-  if (!buffer_.items || size_ == buffer_.length) ResizeBuffer(true, 1);
-  buffer_.items[size_++] = std::move(item);
+  const int32_t size = size_;
+  if (size >= buffer_.length) [[unlikely]] ResizeBuffer(true, 1);  // also when there is no array (length 0)
+  buffer_.items[size] = std::move(item);
+  size_ = size + 1;
 }
 
 template <class T>
@@ -312,10 +314,12 @@ void BetterList<T>::RemoveAt(int32_t index) {
 
 template <class T>
 T BetterList<T>::Pop() {
-  if (!buffer_.items || size_ == 0) return T{};
-  --size_;
-  T item = std::move(buffer_.items[size_]);
-  buffer_.items[size_] = T{};
+  const int32_t last = size_ - 1;
+  if (last < 0) return T{};  // empty, or no array at all
+  T& slot = buffer_.items[last];
+  T item = std::move(slot);
+  slot = T{};
+  size_ = last;
   return item;
 }
 
