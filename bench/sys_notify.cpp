@@ -14,7 +14,7 @@
 
 namespace {
 
-using brio::bench::AllocationsPerFrame;
+using brio::bench::RunFrames;
 
 constexpr int kMessagesPerFrame = 100;
 constexpr int64_t kChannel = 5;
@@ -35,9 +35,7 @@ void Bus(benchmark::State& state) {
   const auto frame = [&] {
     for (int i = 0; i < kMessagesPerFrame; ++i) bus.Notify(kChannel, "MsgOnTick", i);
   };
-  for (int warm = 0; warm < 3; ++warm) frame();
-  AllocationsPerFrame allocations(state);
-  for (auto _ : state) allocations.Frame(frame);
+  RunFrames(state, frame);
   benchmark::DoNotOptimize(observers.front().sum);
   state.SetItemsProcessed(state.iterations() * kMessagesPerFrame * observerCount);
 }
@@ -57,9 +55,7 @@ void FunctionVector(benchmark::State& state) {
       for (const Observer& observer : observers) observer(name, arg1);
     }
   };
-  for (int warm = 0; warm < 3; ++warm) frame();
-  AllocationsPerFrame allocations(state);
-  for (auto _ : state) allocations.Frame(frame);
+  RunFrames(state, frame);
   benchmark::DoNotOptimize(sums.front());
   state.SetItemsProcessed(state.iterations() * kMessagesPerFrame * observerCount);
 }
