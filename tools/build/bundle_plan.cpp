@@ -40,20 +40,27 @@ bool IsResource(const std::vector<SourceFile>& resources, const std::string& pat
   });
 }
 
-// Depth-first search for a cycle; fails naming it.
+// Depth-first search for a cycle; fails naming its directories and the
+// files whose references close it.
 void RejectCycles(const std::map<std::string, std::map<std::string, std::string>>& edges) {
   std::map<std::string, int> state;  // 1 on the current path, 2 done
-  std::vector<std::string> path;
+  std::vector<std::pair<std::string, std::string>> path;  // directory, and the file referring onwards from it
   std::function<void(const std::string&)> visit = [&](const std::string& node) {
     state[node] = 1;
-    path.push_back(node);
+    path.emplace_back(node, "");
     auto out = edges.find(node);
     if (out != edges.end()) {
       for (const auto& [next, because] : out->second) {
+        path.back().second = because;
         if (state[next] == 1) {
-          std::string cycle;
-          for (auto it = std::find(path.begin(), path.end(), next); it != path.end(); ++it) cycle += *it + " -> ";
-          throw Error(because + ": bundles would depend on each other in a cycle: " + cycle + next);
+          std::string cycle, files;
+          auto start = std::find_if(path.begin(), path.end(), [&](const auto& step) { return step.first == next; });
+          for (auto it = start; it != path.end(); ++it) {
+            cycle += it->first + " -> ";
+            files += (it == start ? "" : ", ") + it->second;
+          }
+          throw Error(start->second + ": bundles would depend on each other in a cycle: " + cycle + next +
+                      " (through " + files + ")");
         }
         if (state[next] == 0) visit(next);
       }
@@ -122,8 +129,8 @@ std::vector<PlannedBundle> PlanBundles(const BundlePlanInput& input) {
       }
     }
     bundle.dependencies.assign(all.begin(), all.end());
-    bundles.push_back(std::move(bundle));
   }
+  for (auto& entry : byDirectory) bundles.push_back(std::move(entry.second));
   std::sort(bundles.begin(), bundles.end(), [](const PlannedBundle& a, const PlannedBundle& b) { return a.name < b.name; });
   return bundles;
 }

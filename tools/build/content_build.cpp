@@ -25,8 +25,9 @@ constexpr std::string_view kZipExt = ".zip";
 std::vector<uint8_t> BundleFile(const std::string& name, const std::vector<uint8_t>& archive) {
   std::string tag = "BRIO-AB\n" + name + "\n";
   tag.resize(BundleNaming::ABPadding, '\0');
-  std::vector<uint8_t> file(tag.begin(), tag.end());
-  file.insert(file.end(), archive.begin(), archive.end());
+  std::vector<uint8_t> file(tag.size() + archive.size());
+  std::copy(tag.begin(), tag.end(), file.begin());
+  std::copy(archive.begin(), archive.end(), file.begin() + static_cast<ptrdiff_t>(tag.size()));
   return file;
 }
 
