@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 
 #include "assets/bundle_naming.h"
@@ -13,6 +12,7 @@
 #include "engine/content/texture.h"
 #include "engine/error.h"
 #include "support/media_samples.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace brio::build {
@@ -20,17 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ContentFixture;
-
-std::string RunTool(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  pclose(pipe);
-  return output;
-}
 
 std::vector<std::string> Lines(const std::string& text, const std::string& end) {
   std::vector<std::string> lines;
@@ -68,7 +57,7 @@ TEST_F(ContentBuildTest, PackageFolderHoldsBundlesManifestAndIndexFiles) {
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string name = i < 4 ? names[i] : "ABManifest.abmanifest";
     fs::path file = out.package / name;
-    std::string md5 = RunTool("md5sum '" + file.string() + "'").substr(0, 32);
+    std::string md5 = brio::test::ShellOutput("md5sum '" + file.string() + "'").substr(0, 32);
     EXPECT_EQ(lines[i], name + "|" + md5 + "|" + std::to_string(fs::file_size(file)));
     std::string bytes = brio::test::ReadFile(file);
     EXPECT_EQ(bytes.substr(0, 8 + name.size() + 1), "BRIO-AB\n" + name + "\n");
@@ -119,7 +108,7 @@ TEST_F(ContentBuildTest, ServerFolderHoldsPackedBundlesAndACrLfIndex) {
       continue;
     }
     fs::path zip = out.server / (name + ".zip");
-    std::string unpacked = RunTool("xz --format=lzma -dc '" + zip.string() + "'");
+    std::string unpacked = brio::test::ShellOutput("xz --format=lzma -dc '" + zip.string() + "'");
     EXPECT_EQ(unpacked, plain) << name;
     std::string packed = brio::test::ReadFile(zip);
     ASSERT_GE(packed.size(), 13u);

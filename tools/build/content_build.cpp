@@ -5,6 +5,7 @@
 
 #include "assets/bundle_naming.h"
 #include "core/digest.h"
+#include "core/lzma_alone.h"
 #include "engine/bundle/bundle_writer.h"
 #include "engine/content/bundle_manifest.h"
 #include "engine/error.h"
@@ -12,7 +13,6 @@
 #include "tools/build/build_state.h"
 #include "tools/build/bundle_plan.h"
 #include "tools/build/content_source.h"
-#include "tools/build/lzma_alone.h"
 #include "tools/build/output_files.h"
 
 namespace brio::build {
@@ -126,7 +126,7 @@ BuildReport BuildContent(const BuildOptions& options) {
       std::vector<uint8_t> file = BundleFile(bundle.name, archive.Serialize());
       writer.Write(layout.package / bundle.name, file);
       writer.Write(layout.server / bundle.name, file);
-      writer.Write(layout.server / (bundle.name + std::string(kZipExt)), PackLzmaAlone(file));
+      writer.Write(layout.server / (bundle.name + std::string(kZipExt)), LzmaAlone::Pack(file));
       next.bundles[bundle.name] = {fingerprint, ToHex(Md5(file)), static_cast<int64_t>(file.size())};
       report.built.push_back(line);
     }
