@@ -270,3 +270,23 @@ TEST(ContentBuild, ContentFolderWithoutAssetsIsRefused) {
 
 }  // namespace
 }  // namespace brio::build
+
+namespace brio::build {
+namespace {
+
+TEST(ContentBuild, DemoContentBuildsWithItsDependencies) {
+  brio::test::TempDir dir;
+  BuildReport report = BuildContent({fs::path(BRIO_SOURCE_DIR) / "examples/content", dir.path(), {0, 1, 0, 1, 0, ""}, false});
+  EXPECT_EQ(report.built.size(), 5u);
+  auto bundle = engine::AssetBundle::LoadFromFile((OutputLayout(dir.path()).package / "ABManifest.abmanifest").string(), 64);
+  ASSERT_TRUE(bundle);
+  auto manifest = std::dynamic_pointer_cast<engine::BundleManifest>(bundle->LoadAsset(engine::BundleManifest::AssetName).lock());
+  ASSERT_TRUE(manifest);
+  std::vector<std::string> expected = {Dir("Assets/Content/Shared"), Dir("Assets/Content/UI"), Dir("Assets/Content/Data")};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(manifest->GetAllDependencies(Dir("Assets/Content/Core")), expected);
+  EXPECT_TRUE(fs::exists(dir.path() / "Resources/Core/MgrUpgrade.tmpl"));
+}
+
+}  // namespace
+}  // namespace brio::build
