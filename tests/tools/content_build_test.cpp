@@ -72,7 +72,7 @@ TEST_F(ContentBuildTest, PackageFolderHoldsBundlesManifestAndIndexFiles) {
   ASSERT_TRUE(bundle);
   EXPECT_EQ(bundle->GetAllAssetNames(),
             (std::vector<std::string>{"Assets/Content/Shared/Beep.wav", "Assets/Content/Shared/Icon.png"}));
-  auto icon = std::dynamic_pointer_cast<engine::Texture>(bundle->LoadAsset("Assets/Content/Shared/Icon.png").lock());
+  auto icon = dynamic_cast<engine::Texture*>(bundle->LoadAsset("Assets/Content/Shared/Icon.png").get());
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width(), 4u);
   auto sceneBundle = engine::AssetBundle::LoadFromFile((out.package / scenes).string(), BundleNaming::ABPadding);
@@ -81,8 +81,7 @@ TEST_F(ContentBuildTest, PackageFolderHoldsBundlesManifestAndIndexFiles) {
 
   auto manifestBundle = engine::AssetBundle::LoadFromFile((out.package / "ABManifest.abmanifest").string(), 64);
   ASSERT_TRUE(manifestBundle);
-  auto manifest = std::dynamic_pointer_cast<engine::BundleManifest>(
-      manifestBundle->LoadAsset(engine::BundleManifest::AssetName, engine::AssetKind::Manifest).lock());
+  auto manifest = dynamic_cast<engine::BundleManifest*>(manifestBundle->LoadAsset(engine::BundleManifest::AssetName, engine::AssetKind::Manifest).get());
   ASSERT_TRUE(manifest);
   EXPECT_EQ(manifest->GetAllAssetBundles(), names);
   EXPECT_EQ(manifest->GetAllDependencies(ui), std::vector<std::string>{shared});
@@ -124,7 +123,7 @@ TEST_F(ContentBuildTest, DependenciesFollowReferencesDirectAndIndirect) {
   content.Put("Assets/Content/Core/Same.tmpl", "object \"S\" { component C { a: asset \"Assets/Content/Core/Preload.asset\", r: asset \"Core/MgrUpgrade\" } }\n");
   content.Build();
   auto bundle = engine::AssetBundle::LoadFromFile((content.layout().package / "ABManifest.abmanifest").string(), 64);
-  auto manifest = std::dynamic_pointer_cast<engine::BundleManifest>(bundle->LoadAsset(engine::BundleManifest::AssetName).lock());
+  auto manifest = dynamic_cast<engine::BundleManifest*>(bundle->LoadAsset(engine::BundleManifest::AssetName).get());
   ASSERT_TRUE(manifest);
   std::vector<std::string> uiDependencies = {Dir("Assets/Content/Shared"), Dir("Assets/Content/Fonts")};
   std::sort(uiDependencies.begin(), uiDependencies.end());
@@ -147,7 +146,7 @@ TEST_F(ContentBuildTest, SuffixedNamesMapBackToTheirHashedNames) {
   EXPECT_TRUE(found);
   BundleNameMap map;
   auto bundle = engine::AssetBundle::LoadFromFile((content.layout().package / "ABManifest.abmanifest").string(), 64);
-  auto manifest = std::dynamic_pointer_cast<engine::BundleManifest>(bundle->LoadAsset(engine::BundleManifest::AssetName).lock());
+  auto manifest = dynamic_cast<engine::BundleManifest*>(bundle->LoadAsset(engine::BundleManifest::AssetName).get());
   map.Rebuild(manifest->GetAllAssetBundles());
   EXPECT_EQ(map.ToBundleName("Assets/Content/Core/Preload.asset"), "feb1cfdf3acfdef61194819204e290a2_core.ab");
   EXPECT_TRUE(fs::exists(content.layout().package / "feb1cfdf3acfdef61194819204e290a2_core.ab"));
@@ -280,7 +279,7 @@ TEST(ContentBuild, DemoContentBuildsWithItsDependencies) {
   EXPECT_EQ(report.built.size(), 5u);
   auto bundle = engine::AssetBundle::LoadFromFile((OutputLayout(dir.path()).package / "ABManifest.abmanifest").string(), 64);
   ASSERT_TRUE(bundle);
-  auto manifest = std::dynamic_pointer_cast<engine::BundleManifest>(bundle->LoadAsset(engine::BundleManifest::AssetName).lock());
+  auto manifest = dynamic_cast<engine::BundleManifest*>(bundle->LoadAsset(engine::BundleManifest::AssetName).get());
   ASSERT_TRUE(manifest);
   std::vector<std::string> expected = {Dir("Assets/Content/Shared"), Dir("Assets/Content/UI"), Dir("Assets/Content/Data")};
   std::sort(expected.begin(), expected.end());
