@@ -2,15 +2,18 @@
 // page cache:
 //   Open*:  opening a bundle of 1 000 assets (header and index read and
 //           validated) against listing a folder of the same 1 000 files;
-//   Read*:  reading every asset synchronously, as engine objects, through
-//           an opened bundle, against opening and reading each plain file.
+//   Read*:  opening the bundle and reading every asset synchronously, as
+//           engine objects, against opening and reading each plain file
+//           (open, size, one read, close).
 // Assets are 1 KiB and 16 KiB of text. After the runs the time ratios
 // (bundle / plain) are printed.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -99,9 +102,13 @@ void ReadPlainFiles(benchmark::State& state) {
   const Fixture& fixture = FixtureFor(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     for (const fs::path& file : fixture.files) {
-      std::ifstream in(file, std::ios::binary);
-      std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-      if (bytes.empty()) state.SkipWithError("file missing");
+      // The fastest plain way: open, size, one read, close.
+      int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      struct stat info {};
+      fstat(fd, &info);
+      std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+      if (fd < 0 || read(fd, bytes.data(), bytes.size()) != info.st_size) state.SkipWithError("file missing");
+      close(fd);
       benchmark::DoNotOptimize(bytes.data());
     }
   }
