@@ -2,8 +2,11 @@
 // WebRequest: an asynchronous GET, for frame tasks and services on the main
 // thread. The transfer starts at once and runs on the network thread; the
 // request learns of its end only in PollWebRequests, which the frame loop
-// calls once per frame, so a frame task that waits on keepWaiting() resumes
-// in a well-defined frame.
+// calls at the start of each frame, so a frame task that awaits the request
+// resumes in that frame's resume step:
+//   auto request = WebRequest::Get(url);
+//   co_await request;  // by shared_ptr: the task keeps it alive
+//   if (request->error().empty()) Use(request->bytes());
 //
 // The address may be http://, https:// or file:// (the package's data
 // folder). There is no time-out: a transfer lasts until the server answers
@@ -62,7 +65,7 @@ class WebRequest {
 };
 
 // Ends the requests whose transfers have finished since the last call.
-// The frame loop calls it once per frame; a host without one calls it itself.
+// The frame loop calls it once per frame; code without one calls it itself.
 void PollWebRequests();
 // Requests alive and not yet ended.
 size_t PendingWebRequests();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "content_server/content_server.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+#include "support/engine_fixture.h"
 #include "support/eventually.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
@@ -129,6 +132,57 @@ TEST_F(WebRequestTest, ConcurrentRequestsEachGetTheirOwnBody) {
     EXPECT_EQ(requests[i]->error(), "");
     EXPECT_EQ(requests[i]->text(), std::string(1000 + i, static_cast<char>('A' + i % 26)));
   }
+}
+
+struct Host : engine::Behaviour {};
+
+class WebRequestTaskTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    WriteFile(dir_.path() / "site/hello.txt", "hello, world");
+    server_.Start();
+  }
+  TempDir dir_;
+  ContentServer server_{dir_.path() / "site"};
+  Host* host_ = engine::SceneObject::Create("host")->Attach<Host>();
+};
+
+// A frame task awaits the request and resumes in the frame whose poll ended
+// it, never earlier than the next frame.
+TEST_F(WebRequestTaskTest, FrameTaskAwaitsTheRequest) {
+  std::string got;
+  int resumedIn = -1;
+  auto task = [&]() -> engine::FrameTask {
+    auto request = WebRequest::Get(server_.url() + "/hello.txt");
+    co_await request;
+    got = request->text();
+    resumedIn = engine::Time::frameCount();
+  };
+  host_->StartTask(task());
+  EXPECT_EQ(PendingWebRequests(), 1u);
+  ASSERT_TRUE(Eventually([&] {
+    Step();
+    return resumedIn >= 0;
+  }));
+  EXPECT_GE(resumedIn, 1);
+  EXPECT_EQ(got, "hello, world");
+}
+
+// Stopping the task drops its request, which stops the transfer.
+TEST_F(WebRequestTaskTest, StoppingTheTaskAbandonsTheRequest) {
+  server_.Inject(Fault::Delay(std::chrono::minutes(5)));
+  bool resumed = false;
+  auto task = [&]() -> engine::FrameTask {
+    auto request = WebRequest::Get(server_.url() + "/hello.txt");
+    co_await request;
+    resumed = true;
+  };
+  host_->StartTask(task());
+  Step();
+  host_->StopAllTasks();
+  EXPECT_EQ(PendingWebRequests(), 0u);
+  Step();
+  EXPECT_FALSE(resumed);
 }
 
 }  // namespace
