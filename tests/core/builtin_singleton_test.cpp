@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/builtin_templates.h"
@@ -6,11 +7,15 @@
 #include "engine/reflect.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
+#include "support/error_text.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using ::testing::HasSubstr;
+using brio::test::ErrorText;
 
 using namespace brio::engine;
 using brio::MonoSingleton;
@@ -107,14 +112,8 @@ TEST_F(BuiltinSingletons, RootWithoutTheComponentLeavesTheServiceAbsent) {
   EXPECT_EQ(SceneManager::keptScene().rootCount(), kept + 1);
 
   Put("Core/SvcUpgrade", "object { component SvcUpgrade { cdn: 5 } }");
-  try {
-    SvcUpgrade::Instance();
-    ADD_FAILURE();
-  } catch (const brio::Error& error) {
-    EXPECT_NE(std::string(error.what()).find("SvcUpgrade.tmpl:1:38: cdn: expected a text, found an integer"),
-              std::string::npos)
-        << error.what();
-  }
+  EXPECT_THAT(ErrorText([] { SvcUpgrade::Instance(); }),
+              HasSubstr("SvcUpgrade.tmpl:1:38: cdn: expected a text, found an integer"));
 }
 
 }  // namespace

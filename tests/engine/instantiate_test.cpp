@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,10 +9,14 @@
 #include "engine/reflect.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
+#include "support/error_text.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 
 namespace {
+
+using ::testing::StartsWith;
+using brio::test::ErrorText;
 
 using namespace brio::engine;
 
@@ -195,12 +200,7 @@ TEST_F(InstantiateTest, FailuresNameThePlaceAndLeaveNothingBehind) {
   };
   for (const Case& c : cases) {
     size_t before = Roots();
-    try {
-      Instantiate(ParseTemplate(c.text, "bad.tmpl"));
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const brio::Error& error) {
-      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << c.text << "\n gave: " << error.what();
-    }
+    EXPECT_THAT(ErrorText([&] { Instantiate(ParseTemplate(c.text, "bad.tmpl")); }), StartsWith(c.message)) << c.text;
     EXPECT_EQ(Roots(), before) << c.text;
   }
 }

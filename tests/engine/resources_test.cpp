@@ -1,11 +1,16 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/application.h"
 #include "engine/error.h"
 #include "engine/resources.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+using ::testing::HasSubstr;
+using brio::test::ErrorText;
 
 using brio::engine::Application;
 using brio::engine::Resources;
@@ -40,12 +45,7 @@ TEST_F(ResourcesTest, MissingTemplatesAreLookedForAgainAndBadOnesFail) {
   ASSERT_NE(Resources::LoadTemplate("Core/Later"), nullptr);
 
   brio::test::WriteFile(folder.path() / "Core" / "Broken.tmpl", "object {\n  layer: }");
-  try {
-    Resources::LoadTemplate("Core/Broken");
-    ADD_FAILURE();
-  } catch (const brio::Error& error) {
-    EXPECT_NE(std::string(error.what()).find("Broken.tmpl:2:10: expected a value"), std::string::npos) << error.what();
-  }
+  EXPECT_THAT(ErrorText([] { Resources::LoadTemplate("Core/Broken"); }), HasSubstr("Broken.tmpl:2:10: expected a value"));
 }
 
 TEST_F(ResourcesTest, PathsThatLeaveTheFolderAreRefused) {
