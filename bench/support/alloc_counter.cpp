@@ -1,0 +1,29 @@
+#include "support/alloc_counter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace brio::bench {
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+void* Allocate(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+uint64_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+}  // namespace brio::bench
+
+void* operator new(std::size_t size) { return brio::bench::Allocate(size); }
+void* operator new[](std::size_t size) { return brio::bench::Allocate(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
