@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -23,15 +22,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A scratch folder for both log files, removed when the program ends.
+struct ScratchFolder {
+  fs::path path = fs::temp_directory_path() / ("brio-bench-log-" + std::to_string(::getpid()));
+  ScratchFolder() {
+    fs::create_directories(path / "brio");
+    fs::create_directories(path / "spdlog");
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
 const fs::path& BenchFolder() {
-  static const fs::path folder = [] {
-    fs::path made = fs::temp_directory_path() / ("brio-bench-log-" + std::to_string(::getpid()));
-    fs::create_directories(made / "brio");
-    fs::create_directories(made / "spdlog");
-    std::atexit([] { fs::remove_all(BenchFolder()); });
-    return made;
-  }();
-  return folder;
+  static ScratchFolder folder;
+  return folder.path;
 }
 
 void StartSysLogger() {
