@@ -39,7 +39,7 @@ class Serialization<T> {
   std::vector<T>& ToList() { return *target_; }
 
   static void DescribeClass() {
-    engine::Reflect<Serialization>(engine::TypeName(typeid(Serialization)))
+    engine::Reflect<Serialization>(engine::DemangledName(typeid(Serialization)))
         .template FieldAt<std::vector<T>>("target", [](Serialization& self) -> std::vector<T>& { return *self.target_; });
   }
 
@@ -100,7 +100,7 @@ class Serialization<K, V> {
   }
 
   static void DescribeClass() {
-    engine::Reflect<Serialization>(engine::TypeName(typeid(Serialization)))
+    engine::Reflect<Serialization>(engine::DemangledName(typeid(Serialization)))
         .Field("keys", &Serialization::keys)
         .Field("values", &Serialization::values);
   }
