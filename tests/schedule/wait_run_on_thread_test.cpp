@@ -1,0 +1,107 @@
+#include "schedule/wait_run_on_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "engine/frame_task.h"
+#include "engine/manual_reset_event.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+#include "support/engine_fixture.h"
+#include "support/log_capture.h"
+
+using brio::WaitRunOnThread;
+using brio::engine::ManualResetEvent;
+
+namespace {
+
+TEST(WaitRunOnThread, KeepsWaitingUntilTheActionHasReturnedOnAPoolThread) {
+  ManualResetEvent gate;
+  std::thread::id ranOn;
+  std::string written;
+  auto wait = WaitRunOnThread::Get([&] {
+    gate.Wait();
+    ranOn = std::this_thread::get_id();
+    written = "result";
+  });
+  EXPECT_TRUE(wait->keepWaiting());
+  EXPECT_FALSE(wait->done());
+  gate.Set();
+  wait->Wait();
+  EXPECT_FALSE(wait->keepWaiting());
+  EXPECT_EQ(wait->error(), "");
+  EXPECT_EQ(written, "result");  // the action's writes are visible once done
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+}
+
+TEST(WaitRunOnThread, FailingActionEndsTheWaitWithItsMessageAndLogsIt) {
+  brio::test::LogCapture capture;
+  auto wait = WaitRunOnThread::Get([] { throw std::runtime_error("disk full"); });
+  wait->Wait();
+  EXPECT_FALSE(wait->keepWaiting());
+  EXPECT_EQ(wait->error(), "disk full");
+  const auto exceptions = capture.OfType(brio::engine::LogType::Exception);
+  ASSERT_EQ(exceptions.size(), 1u);
+  EXPECT_NE(exceptions[0].text.find("disk full"), std::string::npos);
+}
+
+TEST(WaitRunOnThread, ManyConcurrentActionsEachPublishTheirOwnOutcome) {
+  constexpr int kActions = 64;
+  std::shared_ptr<WaitRunOnThread> waits[kActions];
+  for (int i = 0; i < kActions; ++i) {
+    waits[i] = WaitRunOnThread::Get([i] {
+      if (i % 3 == 0) throw std::runtime_error("failed " + std::to_string(i));
+    });
+  }
+  for (int i = 0; i < kActions; ++i) {
+    // Polled as a frame would, never blocking.
+    while (waits[i]->keepWaiting()) std::this_thread::yield();
+    EXPECT_EQ(waits[i]->error(), i % 3 == 0 ? "failed " + std::to_string(i) : "");
+  }
+}
+
+struct Host : brio::engine::Behaviour {};
+
+class WaitRunOnThreadInFrameTask : public brio::test::EngineFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  Host* host = brio::engine::SceneObject::Create("host")->Attach<Host>();
+};
+
+// A frame task resumes in the first frame after the action has returned,
+// whether it succeeded or failed, and then sees the outcome.
+TEST_P(WaitRunOnThreadInFrameTask, ResumesInTheFirstFrameAfterTheActionReturned) {
+  const bool fails = GetParam();
+  brio::test::LogCapture capture;
+  ManualResetEvent gate;
+  std::atomic<bool> returned{false};
+  auto wait = WaitRunOnThread::Get([&] {
+    gate.Wait();
+    returned = true;
+    if (fails) throw std::runtime_error("no space left");
+  });
+  int resumedAt = 0;
+  bool returnedAtResume = false;
+  std::string error = "unset";
+  auto task = [&]() -> brio::engine::FrameTask {
+    co_await wait;
+    resumedAt = brio::engine::Time::frameCount();
+    returnedAtResume = returned;
+    error = wait->error();
+  };
+  host->StartTask(task());
+  StepFrames(3);
+  EXPECT_EQ(resumedAt, 0);
+  gate.Set();
+  wait->Wait();
+  Step();
+  EXPECT_EQ(resumedAt, 4);
+  EXPECT_TRUE(returnedAtResume);
+  EXPECT_EQ(error, fails ? "no space left" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SucceedingAndFailing, WaitRunOnThreadInFrameTask, ::testing::Bool());
+
+}  // namespace
