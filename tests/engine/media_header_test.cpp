@@ -1,11 +1,12 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/content/image_header.h"
 #include "engine/content/wave_format.h"
-#include "engine/error.h"
 #include "support/media_samples.h"
+#include "support/error_message.h"
 
 namespace brio::engine {
 namespace {
@@ -70,12 +71,7 @@ TEST(ImageHeader, CorruptHeadersAreRejectedWithTheFault) {
       {"jpeg components", jpeg([](Bytes& b) { b[29] = 9; }), "no valid components"},
   };
   for (const Case& c : cases) {
-    try {
-      ReadImageHeader(c.bytes);
-      ADD_FAILURE() << c.label << ": accepted";
-    } catch (const Error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.label << ": " << error.what();
-    }
+    EXPECT_THAT(test::ErrorMessage([&] { ReadImageHeader(c.bytes); }), testing::HasSubstr(c.message)) << c.label;
   }
 }
 
@@ -130,12 +126,7 @@ TEST(WaveFormat, CorruptFilesAreRejectedWithTheFault) {
       {"only header", wave([](Bytes& b) { b.resize(12); }), "no fmt chunk"},
   };
   for (const Case& c : cases) {
-    try {
-      ReadWaveFormat(c.bytes);
-      ADD_FAILURE() << c.label << ": accepted";
-    } catch (const Error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.label << ": " << error.what();
-    }
+    EXPECT_THAT(test::ErrorMessage([&] { ReadWaveFormat(c.bytes); }), testing::HasSubstr(c.message)) << c.label;
   }
 }
 
