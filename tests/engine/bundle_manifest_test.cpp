@@ -1,9 +1,10 @@
 #include "engine/content/bundle_manifest.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/error.h"
 #include "support/media_samples.h"
+#include "support/error_message.h"
 
 namespace brio::engine {
 namespace {
@@ -40,12 +41,8 @@ TEST(BundleManifest, BadManifestsAreRejected) {
       {R"({"bundles":[{"name":"a.ab","dependencies":["b.ab","b.ab"]},{"name":"b.ab"}]})", "dependency b.ab twice"},
   };
   for (const Case& c : cases) {
-    try {
-      BundleManifest::Parse(test::Bytes(c.json));
-      ADD_FAILURE() << c.json << ": accepted";
-    } catch (const Error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.json << ": " << error.what();
-    }
+    EXPECT_THAT(test::ErrorMessage([&] { BundleManifest::Parse(test::Bytes(c.json)); }), testing::HasSubstr(c.message))
+        << c.json;
   }
 }
 

@@ -1,8 +1,9 @@
 #include "tools/build/command_line.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/error.h"
+#include "support/error_message.h"
 
 namespace brio::build {
 namespace {
@@ -35,12 +36,7 @@ TEST(BuildCommandLine, BadArgumentsSayWhichOne) {
       {{"stray"}, "unknown argument \"stray\""},
   };
   for (const Case& c : cases) {
-    try {
-      ParseCommandLine(c.arguments);
-      ADD_FAILURE() << c.message << ": accepted";
-    } catch (const Error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
+    EXPECT_THAT(brio::test::ErrorMessage([&] { ParseCommandLine(c.arguments); }), testing::HasSubstr(c.message));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/build/content_build.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "support/media_samples.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
+#include "support/error_message.h"
 
 namespace brio::build {
 namespace {
@@ -259,12 +261,8 @@ TEST_F(ContentBuildTest, BadContentStopsTheBuildNamingTheFileAndKeepsTheOutput) 
 
 TEST(ContentBuild, ContentFolderWithoutAssetsIsRefused) {
   brio::test::TempDir dir;
-  try {
-    BuildContent({dir.path() / "nothing", dir.path() / "out", {}, false});
-    ADD_FAILURE() << "accepted";
-  } catch (const Error& error) {
-    EXPECT_NE(std::string(error.what()).find("no \"Assets\" folder"), std::string::npos) << error.what();
-  }
+  EXPECT_THAT(brio::test::ErrorMessage([&] { BuildContent({dir.path() / "nothing", dir.path() / "out", {}, false}); }),
+              testing::HasSubstr("no \"Assets\" folder"));
 }
 
 }  // namespace
