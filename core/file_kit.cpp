@@ -69,7 +69,11 @@ int64_t FileKit::GetFileSize(const std::string& path) {
 
 std::string FileKit::ComputeHash(const std::string& file, const std::string& format) {
   try {
-    return FormatBytes(Md5(ReadFileBytes(file)), format);
+    FileStream in(file, FileStream::Mode::Read);
+    Md5Stream md5;
+    std::vector<uint8_t> block(1 << 18);
+    while (size_t got = in.Read(block)) md5.Update({block.data(), got});
+    return FormatBytes(md5.Finish(), format);
   } catch (const std::exception& error) {
     Log::Info(error.what());
     return "";
