@@ -1,10 +1,7 @@
 #include "upgrade_fixture.h"
 
 #include "core/path_kit.h"
-#include "core/singleton_template_source.h"
 #include "engine/application.h"
-#include "engine/error.h"
-#include "engine/instantiate.h"
 #include "engine/resources.h"
 #include "support/eventually.h"
 #include "support/shell.h"
@@ -17,11 +14,6 @@ void UpgradeFixture::SetUp() {
   engine::Application::set_resourcesPath(dir_ / "res");
   PathKit::Startup();
   engine::Resources::ClearCache();
-  SingletonTemplateSource::SetResourceLoader([](const std::string& path) {
-    auto templ = engine::Resources::LoadTemplate(path);
-    if (!templ) throw Error("no built-in resource " + path);
-    return engine::Instantiate(*templ);
-  });
   server_.Start();
   WriteFile(dir_.path() / "res/Core/MgrUpgrade.tmpl",
             "object \"MgrUpgrade\" {\n  component MgrUpgrade { cdn: \"" + server_.url() + "\" }\n}\n");
@@ -33,7 +25,6 @@ void UpgradeFixture::SetUp() {
 
 void UpgradeFixture::TearDown() {
   EngineFixture::TearDown();
-  SingletonTemplateSource::SetResourceLoader(nullptr);
   engine::Application::set_processorCountOverride(0);
 }
 

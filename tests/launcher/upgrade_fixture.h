@@ -1,6 +1,7 @@
 #pragma once
-// A package, a cache, built-in resources and a live content server in a
-// fresh folder, for tests of the update manager. The server folder is laid
+// A package, a cache, built-in resources (the service's template names the
+// server) and a live content server in a fresh folder, for tests of the
+// update manager. The server folder is laid
 // out as the content build writes it; bundles are packed with the real xz.
 #include <optional>
 #include <string>
