@@ -59,9 +59,10 @@ std::string UpgradeFixture::UrlPath(const std::string& name) {
   return "/StreamingAssets/AB/" + (upgrade::IsBundle(name) ? name + ".zip" : name);
 }
 
-std::optional<CheckUpdateResult> UpgradeFixture::Check() {
-  std::optional<CheckUpdateResult> result;
-  MgrUpgrade::Instance()->CheckUpdate([&result](CheckUpdateResult got) { result = got; });
+template <class Result, class Start>
+std::optional<Result> UpgradeFixture::RunToCallback(Start start) {
+  std::optional<Result> result;
+  start([&result](Result got) { result = got; });
   EXPECT_TRUE(Eventually([&] {
     Step();
     return result.has_value();
@@ -69,14 +70,12 @@ std::optional<CheckUpdateResult> UpgradeFixture::Check() {
   return result;
 }
 
+std::optional<CheckUpdateResult> UpgradeFixture::Check() {
+  return RunToCallback<CheckUpdateResult>([](auto callback) { MgrUpgrade::Instance()->CheckUpdate(callback); });
+}
+
 std::optional<bool> UpgradeFixture::Download() {
-  std::optional<bool> result;
-  MgrUpgrade::Instance()->DownloadFileList([&result](bool got) { result = got; });
-  EXPECT_TRUE(Eventually([&] {
-    Step();
-    return result.has_value();
-  }));
-  return result;
+  return RunToCallback<bool>([](auto callback) { MgrUpgrade::Instance()->DownloadFileList(callback); });
 }
 
 }  // namespace brio::test

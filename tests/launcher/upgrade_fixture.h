@@ -43,6 +43,11 @@ class UpgradeFixture : public EngineFixture {
 
   TempDir dir_;
   tools::ContentServer server_{dir_.path() / "site"};
+
+ private:
+  // Starts an operation that calls back once, and steps frames until it has.
+  template <class Result, class Start>
+  static std::optional<Result> RunToCallback(Start start);
 };
 
 }  // namespace brio::test
