@@ -9,6 +9,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -32,7 +33,8 @@ class ReflectionKit {
     return found ? Unbox<T>(found.member->Get(found.object)) : T{};
   }
 
-  // Stores `value` when the field exists and is of type T; otherwise does nothing.
+  // Stores `value` when the field exists and is of type T (a C string counts
+  // as std::string); otherwise does nothing.
   template <class T, class Target>
   static void SetField(Target* target, std::string_view name, T value) {
     auto [info, object] = engine::ClassOfObject(target);
@@ -113,6 +115,8 @@ class ReflectionKit {
   static std::any Box(T value) {
     if constexpr (std::is_same_v<T, std::any>) {
       return value;
+    } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
+      return std::any(std::string(value != nullptr ? value : ""));
     } else {
       return std::any(std::move(value));
     }
