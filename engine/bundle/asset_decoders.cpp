@@ -1,0 +1,57 @@
+#include "engine/bundle/asset_decoders.h"
+
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+
+#include "engine/content/audio_clip.h"
+#include "engine/content/bundle_manifest.h"
+#include "engine/content/text_asset.h"
+#include "engine/content/texture.h"
+
+namespace brio::engine {
+namespace {
+
+std::shared_ptr<Object> DecodeBuiltIn(std::string name, AssetKind kind, std::vector<uint8_t> bytes) {
+  switch (kind) {
+    case AssetKind::Texture: return std::make_shared<Texture>(std::move(name), std::move(bytes));
+    case AssetKind::AudioClip: return std::make_shared<AudioClip>(std::move(name), std::move(bytes));
+    case AssetKind::Manifest: return BundleManifest::Parse(bytes);
+    default: return std::make_shared<TextAsset>(std::move(name), kind, std::move(bytes));
+  }
+}
+
+struct Registry {
+  std::shared_mutex mutex;
+  std::map<AssetKind, AssetDecoder> decoders;
+};
+
+Registry& Instance() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+void AssetDecoders::Set(AssetKind kind, AssetDecoder decoder) {
+  Registry& registry = Instance();
+  std::unique_lock lock(registry.mutex);
+  if (decoder) {
+    registry.decoders[kind] = std::move(decoder);
+  } else {
+    registry.decoders.erase(kind);
+  }
+}
+
+std::shared_ptr<Object> AssetDecoders::Decode(std::string name, AssetKind kind, std::vector<uint8_t> bytes) {
+  AssetDecoder decoder;
+  {
+    Registry& registry = Instance();
+    std::shared_lock lock(registry.mutex);
+    auto found = registry.decoders.find(kind);
+    if (found != registry.decoders.end()) decoder = found->second;
+  }
+  return decoder ? decoder(std::move(name), kind, std::move(bytes)) : DecodeBuiltIn(std::move(name), kind, std::move(bytes));
+}
+
+}  // namespace brio::engine
