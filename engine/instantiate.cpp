@@ -12,6 +12,9 @@ namespace brio::engine {
 
 namespace {
 
+// The setting of a behaviour's enabled flag, beside its serialised fields.
+constexpr const char* kEnabled = "enabled";
+
 [[noreturn]] void FailAt(const std::string& source, SourcePlace place, const std::string& what) {
   std::string at = place.known() ? ":" + std::to_string(place.line) + ":" + std::to_string(place.column) : "";
   throw Error(source + at + ": " + what);
@@ -44,6 +47,14 @@ class Builder {
     };
     for (const Pending& pending : pending_) {
       for (const auto& [name, value] : pending.templ->fields.AsRecord()) {
+        if (name == kEnabled && pending.behaviour != nullptr) {
+          context.Enter(name);
+          bool enabled = true;
+          Codec<bool>::Read(value, enabled, context);
+          context.Leave();
+          pending.behaviour->set_enabled(enabled);  // the hierarchy is inactive: no hooks yet
+          continue;
+        }
         auto field = pending.info->FindField(pending.object, name);
         if (!field || field.member->codec == nullptr) {
           std::string at = value.place.known() ? ":" + std::to_string(value.place.line) + ":" +
@@ -61,6 +72,7 @@ class Builder {
     const ClassInfo* info;
     void* object;
     const ComponentTemplate* templ;
+    Behaviour* behaviour;
   };
 
   void Attach(const ComponentTemplate& templ, SceneObject& object) {
@@ -74,7 +86,7 @@ class Builder {
     Component* attached = owned.get();
     object.AttachComponent(std::move(owned));
     if (!templ.anchor.empty()) anchors_[templ.anchor] = attached;
-    pending_.push_back({info, made, &templ});
+    pending_.push_back({info, made, &templ, dynamic_cast<Behaviour*>(attached)});
   }
 
   const std::string& source_;
@@ -113,7 +125,10 @@ class Capturer {
                     "' is not registered and cannot be copied");
       }
       void* address = dynamic_cast<void*>(component);
-      templ.components.push_back({info.name(), anchors_.at(component), WriteFields(info, address, context_), {}});
+      DataNode fields = WriteFields(info, address, context_);
+      auto* behaviour = dynamic_cast<Behaviour*>(component);
+      if (behaviour != nullptr && !behaviour->enabled()) fields.Set(kEnabled, DataNode::Bool(false));
+      templ.components.push_back({info.name(), anchors_.at(component), std::move(fields), {}});
     }
     for (size_t i = 0; i < object.childCount(); ++i) templ.children.push_back(Take(*object.child(i)));
     return templ;

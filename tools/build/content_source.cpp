@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include "core/text_case.h"
 #include "engine/error.h"
 
 namespace brio::build {
 namespace fs = std::filesystem;
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-  return text;
-}
 
 // Every regular file under `root`, skipping dot-names, with its path
 // relative to `base` in '/' form, in sorted order.
@@ -21,7 +16,7 @@ std::vector<SourceFile> ListFiles(const fs::path& root, const fs::path& base) {
   std::vector<SourceFile> files;
   std::map<std::string, std::string> byLowerPath;  // for case collisions of files and directories
   auto claim = [&](const std::string& path, const fs::path& where) {
-    auto [it, fresh] = byLowerPath.emplace(Lower(path), path);
+    auto [it, fresh] = byLowerPath.emplace(ToLowerText(path), path);
     if (!fresh && it->second != path) {
       throw Error(where.string() + ": \"" + path + "\" and \"" + it->second +
                   "\" differ only in letter case; they would collide");
@@ -57,7 +52,7 @@ std::optional<engine::AssetKind> KindOfFile(const std::string& fileName) {
       {".png", AssetKind::Texture},   {".jpg", AssetKind::Texture}, {".jpeg", AssetKind::Texture},
       {".wav", AssetKind::AudioClip},
   };
-  auto found = kinds.find(Lower(fs::path(fileName).extension().string()));
+  auto found = kinds.find(ToLowerText(fs::path(fileName).extension().string()));
   if (found == kinds.end()) return std::nullopt;
   return found->second;
 }
