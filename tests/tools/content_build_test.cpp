@@ -237,6 +237,8 @@ TEST_F(ContentBuildTest, BadContentStopsTheBuildNamingTheFileAndKeepsTheOutput) 
       {"bad wav", "Assets/Content/UI/Broken.wav", "RIFF0000WAVE", "", "no fmt chunk"},
       {"bad text", "Assets/Content/UI/Bad.txt", "ok \xC3\x28", "", "not UTF-8 text (byte 3)"},
       {"bad data asset", "Assets/Content/Core/Bad.asset", "settings { a: }", "", "Bad.asset:1:"},
+      {"shadowed resource", "Resources/Core/MgrUpgrade.txt", "x", "would both load as \"Core/MgrUpgrade\"",
+       "resources \"Core/MgrUpgrade.tmpl\" and \"Core/MgrUpgrade.txt\""},
       {"resource reference", "Resources/UI/Window/WinLoading.tmpl",
        "object \"W\" { component C { t: asset \"Assets/Content/UI/Nope.png\" } }", "", "refers to missing asset"},
   };
