@@ -189,6 +189,20 @@ TEST_F(ContentBuildTest, OnlyTheChangedBundleIsRebuiltAndRemovedOnesAreDeleted) 
   EXPECT_EQ(index.find(scenes), std::string::npos);
   EXPECT_NE(index.find(ui + "|" + ToHex(Md5(std::string_view(brio::test::ReadFile(out.package / ui))))), std::string::npos);
 
+  // A lost state file makes the build check everything again, but what is
+  // right already stays untouched.
+  brio::test::WriteFile(out.state, "{ not json");
+  ContentFixture::Snapshot before = content.Take();
+  report = content.Build();
+  EXPECT_EQ(report.built.size(), 3u);  // every bundle left after the removal
+  EXPECT_EQ(report.written, std::vector<std::string>{"brio-build-state.json"});
+  ContentFixture::Snapshot after = content.Take();
+  for (size_t i = 0; i < after.files.size(); ++i) {
+    if (after.files[i] != "brio-build-state.json") {
+      EXPECT_EQ(after.times[i], before.times[i]) << after.files[i];
+    }
+  }
+
   // A damaged output is noticed and made again, even though its content did not change.
   brio::test::WriteFile(out.server / core, "damaged");
   report = content.Build();
