@@ -64,7 +64,7 @@ std::optional<engine::AssetKind> KindOfFile(const std::string& fileName) {
       {".xml", AssetKind::Text},      {".csv", AssetKind::Text},    {".yaml", AssetKind::Text},
       {".yml", AssetKind::Text},      {".md", AssetKind::Text},     {".html", AssetKind::Text},
       {".png", AssetKind::Texture},   {".jpg", AssetKind::Texture}, {".jpeg", AssetKind::Texture},
-      {".wav", AssetKind::AudioClip},
+      {".wav", AssetKind::Sound},
   };
   auto found = kinds.find(ToLowerText(fs::path(fileName).extension().string()));
   if (found == kinds.end()) return std::nullopt;
