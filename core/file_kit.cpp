@@ -25,6 +25,12 @@ std::span<const uint8_t> AsBytes(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
+// Copying or moving a file onto itself must not delete it first.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
 void Replace(const std::string& to) {
   if (IsFile(to)) fs::remove(to);
   CreateParentFolder(to);
@@ -39,6 +45,7 @@ bool FileKit::Delete(const std::string& name) {
 
 bool FileKit::Copy(const std::string& from, const std::string& to) {
   if (!IsFile(from)) return false;
+  if (SameFile(from, to)) return true;
   return ReportFailure(false, [&] {
     Replace(to);
     fs::copy_file(from, to);
@@ -48,6 +55,7 @@ bool FileKit::Copy(const std::string& from, const std::string& to) {
 
 bool FileKit::Move(const std::string& from, const std::string& to) {
   if (!IsFile(from)) return false;
+  if (SameFile(from, to)) return true;
   return ReportFailure(false, [&] {
     Replace(to);
     std::error_code error;

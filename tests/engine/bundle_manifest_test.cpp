@@ -15,10 +15,10 @@ TEST(BundleManifest, StoredFormReadsBackWithItsQueries) {
   EXPECT_EQ(json, R"({"bundles":[{"name":"a_ui.ab","dependencies":["b.ab","c.ab"]},)"
                   R"({"name":"b.ab","dependencies":["c.ab"]},{"name":"c.ab","dependencies":[]}]})");
   auto read = BundleManifest::Parse(test::Bytes(json));
-  EXPECT_EQ(read->GetAllAssetBundles(), (std::vector<std::string>{"a_ui.ab", "b.ab", "c.ab"}));
-  EXPECT_EQ(read->GetAllDependencies("a_ui.ab"), (std::vector<std::string>{"b.ab", "c.ab"}));
-  EXPECT_TRUE(read->GetAllDependencies("c.ab").empty());
-  EXPECT_TRUE(read->GetAllDependencies("unknown.ab").empty());
+  EXPECT_EQ(read->bundleNames(), (std::vector<std::string>{"a_ui.ab", "b.ab", "c.ab"}));
+  EXPECT_EQ(read->DependenciesOf("a_ui.ab"), (std::vector<std::string>{"b.ab", "c.ab"}));
+  EXPECT_TRUE(read->DependenciesOf("c.ab").empty());
+  EXPECT_TRUE(read->DependenciesOf("unknown.ab").empty());
   auto copy = std::dynamic_pointer_cast<BundleManifest>(read->Clone());
   EXPECT_EQ(copy->Serialize(), json);
 }
