@@ -3,20 +3,24 @@
 #include "core/scene_object_kit.h"
 #include "core/transform_kit.h"
 #include "core/vector3_kit.h"
+#include "engine/error.h"
+#include "engine/reflect.h"
 #include "engine/scene_object.h"
 #include "support/engine_fixture.h"
+#include "support/expect_near.h"
 
 using namespace brio::engine;
 using brio::TransformKit;
+using brio::test::ExpectNear;
 
 namespace {
 struct Tag : Component {};
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+struct Probe : Behaviour {};
+struct SpecialProbe : Probe {};
+struct NotAComponent {};
+const auto reflectProbe = Reflect<Probe>("KitProbe").Base<Behaviour>();
+const auto reflectSpecialProbe = Reflect<SpecialProbe>("KitSpecialProbe").Base<Probe>();
+const auto reflectNotAComponent = Reflect<NotAComponent>("KitNotAComponent");
 }  // namespace
 
 class SceneKits : public brio::test::EngineFixture {
@@ -34,6 +38,18 @@ TEST_F(SceneKits, CheckOrAddComponentAddsOnlyWhenMissing) {
   Tag* added = brio::SceneObjectKit::CheckOrAddComponent<Tag>(b);
   EXPECT_EQ(brio::SceneObjectKit::CheckOrAddComponent<Tag>(b), added);
   EXPECT_EQ(b->componentCount(), 1u);
+}
+
+TEST_F(SceneKits, CheckOrAddComponentByReflectedClassFindsDerivedOnesOrMakesOne) {
+  const ClassInfo& probe = *FindClass("KitProbe");
+  Component* made = brio::SceneObjectKit::CheckOrAddComponent(b, probe);
+  ASSERT_NE(dynamic_cast<Probe*>(made), nullptr);
+  EXPECT_TRUE(static_cast<Probe*>(made)->isActiveAndEnabled());
+  EXPECT_EQ(brio::SceneObjectKit::CheckOrAddComponent(b, probe), made);
+  SpecialProbe* special = c->Attach<SpecialProbe>();
+  EXPECT_EQ(brio::SceneObjectKit::CheckOrAddComponent(c, probe), special);
+  EXPECT_THROW(brio::SceneObjectKit::CheckOrAddComponent(c, *FindClass("KitNotAComponent")), brio::Error);
+  EXPECT_EQ(c->componentCount(), 1u);
 }
 
 TEST_F(SceneKits, FindRecursiveSearchesDepthFirstInChildOrder) {
