@@ -1,5 +1,7 @@
 #include "engine/instantiate.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <unordered_map>
 
@@ -16,8 +18,7 @@ namespace {
 constexpr const char* kEnabled = "enabled";
 
 [[noreturn]] void FailAt(const std::string& source, SourcePlace place, const std::string& what) {
-  std::string at = place.known() ? ":" + std::to_string(place.line) + ":" + std::to_string(place.column) : "";
-  throw Error(source + at + ": " + what);
+  throw Error(AtPlace(source, place, what));
 }
 
 class Builder {
@@ -57,10 +58,8 @@ class Builder {
         }
         auto field = pending.info->FindField(pending.object, name);
         if (!field || field.member->codec == nullptr) {
-          std::string at = value.place.known() ? ":" + std::to_string(value.place.line) + ":" +
-                                                     std::to_string(value.place.column)
-                                               : "";
-          Log::Warn(source_ + at + ":", pending.info->name(), "has no serialised field", name + "; it is ignored");
+          Log::Warn(AtPlace(source_, value.place,
+                            fmt::format("{} has no serialised field {}; it is ignored", pending.info->name(), name)));
         }
       }
       ReadFields(*pending.info, pending.object, pending.templ->fields, context);
@@ -78,9 +77,11 @@ class Builder {
   void Attach(const ComponentTemplate& templ, SceneObject& object) {
     const ClassInfo* info = FindClass(templ.type);
     const ClassInfo& component = ClassOf<Component>();
-    if (info == nullptr) FailAt(source_, templ.place, "unknown component type '" + templ.type + "'");
-    if (!info->IsA(component)) FailAt(source_, templ.place, "'" + templ.type + "' is not a component type");
-    if (!info->creatable()) FailAt(source_, templ.place, "the component type '" + templ.type + "' cannot be created");
+    if (info == nullptr) FailAt(source_, templ.place, fmt::format("unknown component type '{}'", templ.type));
+    if (!info->IsA(component)) FailAt(source_, templ.place, fmt::format("'{}' is not a component type", templ.type));
+    if (!info->creatable()) {
+      FailAt(source_, templ.place, fmt::format("the component type '{}' cannot be created", templ.type));
+    }
     void* made = info->New();
     std::unique_ptr<Component> owned(static_cast<Component*>(info->CastTo(made, component)));
     Component* attached = owned.get();

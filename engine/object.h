@@ -51,6 +51,9 @@ class Object {
   bool destroyRequested_ = false;
 };
 
+// Destroy and DestroyNow act on scene objects and components; other objects
+// (loaded assets, say) end with their owner, which clears their links too.
+//
 // Destroys the object (a scene object with its children and components, or
 // one component) at the end of the current frame; outside a frame, at the
 // end of the next one. Until then it stays live. Null and dead objects are ignored.
@@ -58,6 +61,14 @@ void Destroy(Object* object);
 // Destroys the object now: hooks run before this returns and every weak link
 // reads absent afterwards. The memory is released once the engine is back
 // outside any hook, so a caller inside a hook never touches freed memory.
+//
+// Order for a scene object: first every live behaviour of its subtree is
+// disabled (its frame tasks stopped, then OnDisabled), then OnDestroying runs
+// on every component; both passes go parent first, children in order,
+// components in attach order. Every hook therefore still sees the whole
+// subtree live; the links read absent once all hooks have run. While being
+// destroyed, an object refuses new components, new children and moves
+// (brio::Error).
 void DestroyNow(Object* object);
 
 }  // namespace brio::engine
