@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "engine/error.h"
@@ -89,8 +88,7 @@ uint64_t Run(Coder& coder, const LzmaAlone::Reader& read, const LzmaAlone::Write
 LzmaAlone::Reader FromMemory(std::span<const uint8_t>& rest) {
   return [&rest](std::span<uint8_t> buffer) {
     size_t n = std::min(buffer.size(), rest.size());
-    if (n == 0) return n;  // an empty span may carry a null pointer, which memcpy must not see
-    std::memcpy(buffer.data(), rest.data(), n);
+    std::copy_n(rest.begin(), n, buffer.begin());
     rest = rest.subspan(n);
     return n;
   };

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 
 namespace brio {
+
 void SysLogger::Initialize() { MonoSingleton<SysLogger>::Create(); }
 
 void SysLogger::OnCreate() {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -180,7 +181,12 @@ TEST(FileDownloader, UnreachableServerFailsWithTheReasonThroughDownloadKitThread
 
   auto wait = DownloadKit::DownloadFile(url, dir / "local.bin");
   wait->Wait();
-  EXPECT_EQ(wait->error(), "Could not download file:" + downloader.error());
+  // curl's message carries the milliseconds the attempt took, which differ
+  // between the two calls; the rest of it must come through unchanged.
+  const std::string& reason = downloader.error();
+  std::string steady = reason.substr(reason.rfind(':'));
+  EXPECT_THAT(wait->error(), testing::StartsWith("Could not download file:Failed to connect to 127.0.0.1"));
+  EXPECT_THAT(wait->error(), testing::EndsWith(steady));
 }
 
 TEST(DownloadKit, DownloadsOnAWorkerThread) {

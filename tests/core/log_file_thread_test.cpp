@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/log_file.h"
+#include "support/log_records.h"
 #include "support/temp_dir.h"
 
 using brio::LogFile;
 using brio::engine::LogType;
+using brio::test::FileRecord;
+using brio::test::ParseLogRecords;
 using brio::test::ReadFile;
 using brio::test::TempDir;
 namespace fs = std::filesystem;
@@ -27,6 +29,8 @@ constexpr int kEach = 3000;
 std::string Message(int thread, int index) {
   return "T" + std::to_string(thread) + " #" + std::to_string(index) + " " + std::string(40 + index % 13, 'a' + thread);
 }
+
+std::string Trace(int thread, int index) { return "trace " + std::to_string(thread) + " " + std::to_string(index); }
 
 bool IsError(int index) { return index % 5 == 0; }
 
@@ -45,7 +49,7 @@ TEST(LogFileThreads, ConcurrentRecordsSurviveRotationWholeAndExactlyOnce) {
     threads.emplace_back([&file, t] {
       for (int i = 0; i < kEach; ++i) {
         if (IsError(i)) {
-          file.Write(Message(t, i), "trace " + std::to_string(t) + " " + std::to_string(i) + "\nend", LogType::Error);
+          file.Write(Message(t, i), Trace(t, i) + "\nend", LogType::Error);
         } else {
           file.Write(Message(t, i), "", LogType::Log);
         }
@@ -55,25 +59,20 @@ TEST(LogFileThreads, ConcurrentRecordsSurviveRotationWholeAndExactlyOnce) {
   for (auto& thread : threads) thread.join();
   file.Close();
 
-  const std::regex head(R"(^ *\[(Log|Error)\]\[\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\]T(\d) #(\d+) [a-z]+$)");
   std::vector<std::vector<int>> seen(kThreads);
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     ++files;
-    std::istringstream lines(ReadFile(entry.path()));
-    std::string line;
-    while (std::getline(lines, line)) {
-      std::smatch match;
-      ASSERT_TRUE(std::regex_match(line, match, head)) << entry.path() << ": " << line;
-      int t = std::stoi(match[2]), i = std::stoi(match[3]);
-      ASSERT_EQ(line.substr(line.find(']', line.find(']') + 1) + 1), Message(t, i));
-      ASSERT_EQ(match[1] == "Error", IsError(i)) << line;
-      if (IsError(i)) {
-        ASSERT_TRUE(std::getline(lines, line));
-        ASSERT_EQ(line, "trace " + std::to_string(t) + " " + std::to_string(i));
-        ASSERT_TRUE(std::getline(lines, line));
-        ASSERT_EQ(line, "end");
-      }
+    std::string content = ReadFile(entry.path());
+    ASSERT_TRUE(content.empty() || content.ends_with('\n')) << entry.path();
+    for (const FileRecord& record : ParseLogRecords(content)) {
+      int t = 0, i = 0;
+      ASSERT_EQ(std::sscanf(record.message.c_str(), "T%d #%d", &t, &i), 2) << record.message;
+      ASSERT_TRUE(t >= 0 && t < kThreads && i >= 0 && i < kEach) << record.message;
+      ASSERT_EQ(record.message, Message(t, i));
+      ASSERT_EQ(record.label, IsError(i) ? "   [Error]" : "     [Log]");
+      const std::vector<std::string> trace = IsError(i) ? std::vector<std::string>{Trace(t, i), "end"} : std::vector<std::string>{};
+      ASSERT_EQ(record.trace, trace);
       seen[t].push_back(i);
     }
   }

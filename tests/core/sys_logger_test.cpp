@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "support/engine_fixture.h"
+#include "support/log_records.h"
 #include "support/temp_dir.h"
 
 using brio::Log;
@@ -22,6 +22,7 @@ using brio::engine::Application;
 using brio::engine::Engine;
 using brio::engine::EngineLog;
 using brio::engine::LogType;
+using brio::test::ParseLogRecords;
 using brio::test::ReadFile;
 using brio::test::TempDir;
 using brio::test::WriteFile;
@@ -29,37 +30,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FileRecord {
-  std::string label;    // the first line up to the timestamp
-  std::string message;  // the rest of the first line
-  std::vector<std::string> trace;
-};
-
-// Splits a log file into records: a record starts with its label and timestamp.
-std::vector<FileRecord> ParseRecords(const std::string& content) {
-  static const std::regex head(R"(^( *\[\w+\])\[\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\](.*)$)");
-  std::vector<FileRecord> records;
-  std::istringstream lines(content);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::smatch match;
-    if (std::regex_match(line, match, head)) {
-      records.push_back({match[1], match[2], {}});
-    } else if (!records.empty()) {
-      records.back().trace.push_back(line);
-    }
-  }
-  return records;
-}
-
 class SysLoggerTest : public brio::test::EngineFixture {
  protected:
   SysLoggerTest() { Application::set_persistentDataPath(dir.path().string()); }
   ~SysLoggerTest() override {
     Engine::Reset();  // stops the service while its folder still exists
-    Application::set_persistentDataPath("");
+    Application::set_persistentDataPath(previous);
   }
 
+  std::string previous = Application::persistentDataPath();
   TempDir dir;
   std::string path = dir / "Log.log";
 };
@@ -78,7 +57,7 @@ TEST_F(SysLoggerTest, MirrorsEveryLevelOfTheEngineLogIntoTheFileUntilQuit) {
   Engine::NotifyQuit();
   Log::Info("after quit");
 
-  auto records = ParseRecords(ReadFile(path));
+  auto records = ParseLogRecords(ReadFile(path));
   ASSERT_EQ(records.size(), 5u) << ReadFile(path);
   const std::pair<const char*, const char*> expected[] = {
       {"     [Log]", "hello 1 "}, {" [Warning]", "careful "}, {"   [Error]", "boom "},
@@ -100,7 +79,7 @@ TEST_F(SysLoggerTest, InitializeTwiceKeepsOneHiddenServiceAndOneRecordPerMessage
   EXPECT_EQ(first->sceneObject().hideFlags(), 1);
   Log::Info("once");
   Engine::NotifyQuit();
-  EXPECT_EQ(ParseRecords(ReadFile(path)).size(), 1u);
+  EXPECT_EQ(ParseLogRecords(ReadFile(path)).size(), 1u);
 }
 
 TEST_F(SysLoggerTest, AppendsToTheFileOfAnEarlierRun) {
@@ -108,7 +87,7 @@ TEST_F(SysLoggerTest, AppendsToTheFileOfAnEarlierRun) {
   SysLogger::Initialize();
   Log::Info("this run");
   Engine::NotifyQuit();
-  auto records = ParseRecords(ReadFile(path));
+  auto records = ParseLogRecords(ReadFile(path));
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].message, "earlier run");
   EXPECT_EQ(records[1].message, "this run ");
@@ -127,7 +106,7 @@ TEST_F(SysLoggerTest, RotatesOnceTheFileHasPassedTenMebibytes) {
   ASSERT_EQ(rotated.size(), 1u);
   EXPECT_TRUE(std::regex_match(rotated[0].filename().string(), std::regex(R"(Log\.log_\d{4}_\d{4}_\d\d_\d\d_\d\d)")));
   EXPECT_TRUE(ReadFile(rotated[0]).ends_with("]over the limit \n"));
-  auto records = ParseRecords(ReadFile(path));
+  auto records = ParseLogRecords(ReadFile(path));
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].message, "fresh file ");
 }
@@ -138,7 +117,7 @@ TEST_F(SysLoggerTest, DestroyedServiceStopsListeningAndWritesOutItsBuffer) {
   brio::engine::DestroyNow(&SysLogger::Instance()->sceneObject());
   EXPECT_FALSE(SysLogger::IsValid());
   Log::Info("after");
-  auto records = ParseRecords(ReadFile(path));
+  auto records = ParseLogRecords(ReadFile(path));
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].message, "kept ");
 }
