@@ -6,6 +6,7 @@
 #include <set>
 
 #include "assets/bundle_naming.h"
+#include "core/text_case.h"
 #include "engine/error.h"
 
 namespace brio::build {
@@ -17,11 +18,8 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 std::string SuffixOf(const std::string& directory) {
-  std::string last = directory.substr(directory.rfind('/') + 1), suffix;
-  for (unsigned char c : last) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
-    suffix += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ? static_cast<char>(c) : '-';
-  }
+  std::string last = ToLowerText(directory.substr(directory.rfind('/') + 1)), suffix;
+  for (char c : last) suffix += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ? c : '-';
   return suffix;
 }
 

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include "core/text_case.h"
 #include "engine/error.h"
 
 namespace brio::build {
 namespace fs = std::filesystem;
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-  return text;
-}
 
 // Every regular file under `root`, skipping dot-names, with its path
 // relative to `base` in '/' form, in sorted order.
@@ -21,7 +16,7 @@ std::vector<SourceFile> ListFiles(const fs::path& root, const fs::path& base) {
   std::vector<SourceFile> files;
   std::map<std::string, std::string> byLowerPath;  // for case collisions of files and directories
   auto claim = [&](const std::string& path, const fs::path& where) {
-    auto [it, fresh] = byLowerPath.emplace(Lower(path), path);
+    auto [it, fresh] = byLowerPath.emplace(ToLowerText(path), path);
     if (!fresh && it->second != path) {
       throw Error(where.string() + ": \"" + path + "\" and \"" + it->second +
                   "\" differ only in letter case; they would collide");
@@ -45,6 +40,20 @@ std::vector<SourceFile> ListFiles(const fs::path& root, const fs::path& base) {
   return files;
 }
 
+// Resources are loaded by their path without extension, so two files that
+// differ only in extension (or letter case) would shadow each other.
+void RejectShadowedResources(const std::vector<SourceFile>& resources) {
+  std::map<std::string, const SourceFile*> byStem;
+  for (const SourceFile& resource : resources) {
+    std::string stem = ToLowerText(fs::path(resource.path).replace_extension().generic_string());
+    auto [it, fresh] = byStem.emplace(stem, &resource);
+    if (!fresh) {
+      throw Error(resource.file.string() + ": resources \"" + it->second->path + "\" and \"" + resource.path +
+                  "\" would both load as \"" + fs::path(resource.path).replace_extension().generic_string() + "\"");
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<engine::AssetKind> KindOfFile(const std::string& fileName) {
@@ -55,9 +64,9 @@ std::optional<engine::AssetKind> KindOfFile(const std::string& fileName) {
       {".xml", AssetKind::Text},      {".csv", AssetKind::Text},    {".yaml", AssetKind::Text},
       {".yml", AssetKind::Text},      {".md", AssetKind::Text},     {".html", AssetKind::Text},
       {".png", AssetKind::Texture},   {".jpg", AssetKind::Texture}, {".jpeg", AssetKind::Texture},
-      {".wav", AssetKind::AudioClip},
+      {".wav", AssetKind::Sound},
   };
-  auto found = kinds.find(Lower(fs::path(fileName).extension().string()));
+  auto found = kinds.find(ToLowerText(fs::path(fileName).extension().string()));
   if (found == kinds.end()) return std::nullopt;
   return found->second;
 }
@@ -67,6 +76,7 @@ ContentSource ScanContent(const fs::path& source) {
   ContentSource content;
   content.assets = ListFiles(source / "Assets", source);
   if (fs::is_directory(source / "Resources")) content.resources = ListFiles(source / "Resources", source / "Resources");
+  RejectShadowedResources(content.resources);
   return content;
 }
 

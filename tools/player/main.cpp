@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/sys_logger.h"
 #include "engine/application.h"
 #include "engine/error.h"
 #include "engine/frame_loop.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
   engine::Application::set_persistentDataPath(options.persistentPath);
   engine::Application::set_streamingAssetsPath(options.dataPath);
   std::printf("persistent data: %s\n", engine::Application::persistentDataPath().c_str());
+  SysLogger::Initialize();
+  if (SysLogger::IsValid()) std::printf("log file: %s\n", SysLogger::Instance()->path().c_str());
   std::fflush(stdout);
 
   // A signal only sets a flag; the loop turns it into a quit request.
