@@ -1,7 +1,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "modules/shared_service.h"
+#include <string>
+
+#include "tests/modules/shared_service.h"
 #include "support/engine_fixture.h"
 
 using brio::test::SysShared;
@@ -12,7 +14,8 @@ class MonoSingletonAcrossModules : public brio::test::EngineFixture {
  protected:
   void SetUp() override {
     // Kept loaded for the rest of the process: its code made the service.
-    module = dlopen(BRIO_TEST_SERVICE_MODULE, RTLD_NOW | RTLD_LOCAL);
+    const std::string path = std::string(BRIO_TEST_MODULE_DIR) + "/libbrio_test_module_singleton_probe.so";
+    module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
     instance = reinterpret_cast<void* (*)()>(dlsym(module, "BrioTestSharedInstance"));
     isValid = reinterpret_cast<bool (*)()>(dlsym(module, "BrioTestSharedIsValid"));

@@ -1,5 +1,5 @@
 // The module's side: its own instantiation of MonoSingleton<SysShared>.
-#include "modules/shared_service.h"
+#include "tests/modules/shared_service.h"
 
 extern "C" __attribute__((visibility("default"))) void* BrioTestSharedInstance() {
   return brio::test::SysShared::Instance();
