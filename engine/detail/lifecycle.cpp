@@ -168,6 +168,12 @@ void Lifecycle::Kill(Object& object) {
   object.life_->target = nullptr;
 }
 
+void Lifecycle::KillSubtree(SceneObject& object) {
+  for (auto& child : object.children_) KillSubtree(*child);
+  for (auto& component : object.components_) Kill(*component);
+  Kill(object);
+}
+
 void Lifecycle::Start(Behaviour& behaviour) {
   behaviour.started_ = true;
   Guarded([&] { behaviour.OnStart(); });
