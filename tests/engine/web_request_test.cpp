@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content_server/content_server.h"
+#include "engine/http/file_url.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "support/engine_fixture.h"
@@ -85,14 +86,15 @@ TEST(WebRequest, RefusedConnectionFailsAtOnceWithCurlsMessage) {
 TEST(WebRequest, ReadsThePackagedDataFolder) {
   TempDir dir;
   std::string bytes("a\0b\r\nc", 6);
-  WriteFile(dir.path() / "AB/version.txt", bytes);
-  auto request = WebRequest::Get("file://" + (dir / "AB/version.txt"));
+  // Characters that mean something in a URL must reach the file system as they are.
+  WriteFile(dir.path() / "My Game #1/AB/version 100%.txt", bytes);
+  auto request = WebRequest::Get(engine::FileUrl(dir / "My Game #1/AB/version 100%.txt"));
   ASSERT_TRUE(PollUntilDone(request));
   EXPECT_EQ(request->error(), "");
   EXPECT_EQ(request->status(), 0);
   EXPECT_EQ(request->text(), bytes);
 
-  auto missing = WebRequest::Get("file://" + (dir / "AB/none.txt"));
+  auto missing = WebRequest::Get(engine::FileUrl(dir / "AB/none.txt"));
   ASSERT_TRUE(PollUntilDone(missing));
   EXPECT_NE(missing->error(), "");
 }
