@@ -25,9 +25,9 @@ void ProgressView::Show(int32_t files, int64_t done, int64_t total) {
     int filled = static_cast<int>(fraction * kBarWidth);
     std::string bar(filled, '#');
     bar.append(kBarWidth - filled, '-');
-    std::fprintf(out_, "\r  [%s] %3d%%  %s  %d files  ", bar.c_str(), static_cast<int>(fraction * 100), sizes.c_str(), files);
+    std::fprintf(out_, "\r  [%s] %3d%%  %s  files: %d  ", bar.c_str(), static_cast<int>(fraction * 100), sizes.c_str(), files);
   } else {
-    std::fprintf(out_, "downloaded %d files, %s\n", files, sizes.c_str());
+    std::fprintf(out_, "downloaded files: %d, %s\n", files, sizes.c_str());
   }
   std::fflush(out_);
 }
