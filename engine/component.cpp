@@ -29,7 +29,9 @@ void Behaviour::set_enabled(bool enabled) {
 bool Behaviour::isActiveAndEnabled() const { return liveIndex_ >= 0; }
 
 TaskHandle Behaviour::StartTask(FrameTask task) {
-  if (!isActiveAndEnabled()) {
+  // Also allowed inside OnCreate, just before the behaviour goes live.
+  bool goingLive = created() && enabled_ && !isBeingDestroyed() && sceneObject().activeInHierarchy();
+  if (!isActiveAndEnabled() && !goingLive) {
     EngineLog::Write(LogType::Error, "cannot start a frame task on '" + name() + "': it is not active and enabled");
     return {};
   }

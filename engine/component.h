@@ -34,6 +34,8 @@ class Component : public Object {
   // A component is named like its scene object.
   const std::string& name() const override;
   void set_name(std::string name) override;
+  // Whether OnCreate has run (it waits for the object's first activation).
+  bool created() const { return created_; }
 
  protected:
   Component() = default;
@@ -57,7 +59,8 @@ class Behaviour : public Component {
   // Starts a frame task on this behaviour: it runs at once up to its first
   // wait and is stopped when the behaviour is disabled or destroyed. Refused
   // (logged as an error; an invalid handle is returned) while the behaviour
-  // is not active and enabled.
+  // is not active and enabled; allowed in OnCreate of an enabled behaviour
+  // on an active object.
   TaskHandle StartTask(FrameTask task);
   // Stops one task of this behaviour (a finished or foreign handle is ignored).
   void StopTask(TaskHandle handle);

@@ -313,6 +313,27 @@ TEST_F(FrameTasks, ATaskDestroyingItsOwnObjectIsSafe) {
   EXPECT_THAT(marks, ElementsAre(1));
 }
 
+TEST_F(FrameTasks, ATaskStartedInTheCreationHookRunsAndStopsWithItsBehaviour) {
+  struct Starter : Behaviour {
+    int steps = 0;
+    void OnCreate() override {
+      StartTask([](int& count) -> FrameTask {
+        for (;;) {
+          ++count;
+          co_await NextFrame{};
+        }
+      }(steps));
+    }
+  };
+  Starter* starter = object->Attach<Starter>();
+  EXPECT_EQ(starter->steps, 1);
+  Step();
+  EXPECT_EQ(starter->steps, 2);
+  starter->set_enabled(false);
+  Step();
+  EXPECT_EQ(starter->steps, 2);
+}
+
 TEST_F(FrameTasks, StartingOnAnInactiveBehaviourIsRefusedAndLogged) {
   brio::test::LogCapture log;
   host->set_enabled(false);

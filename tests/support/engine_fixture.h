@@ -8,6 +8,9 @@
 // the scene source and the input/render seams are dropped, the clocks start
 // from zero (time scale 1) and a quit request is cleared. Each test thus
 // starts with one empty active scene named "Untitled" and frame count 0.
+// Configuration is left alone: application paths, the template loaders of
+// SingletonTemplateSource and log subscribers are the test's to set and to
+// restore.
 //
 // Step frames with the manual clock:
 //   Step();            one frame of kStep real seconds
