@@ -1,6 +1,5 @@
 #include "engine/http/transfer_loop.h"
 
-#include <algorithm>
 #include <map>
 #include <mutex>
 #include <thread>

@@ -1,7 +1,7 @@
 #include "engine/http/web_request.h"
 
-#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "engine/http/transfer_loop.h"
 

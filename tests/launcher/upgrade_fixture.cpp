@@ -1,10 +1,7 @@
 #include "upgrade_fixture.h"
 
 #include "core/path_kit.h"
-#include "core/singleton_template_source.h"
 #include "engine/application.h"
-#include "engine/error.h"
-#include "engine/instantiate.h"
 #include "engine/resources.h"
 #include "support/eventually.h"
 #include "support/shell.h"
@@ -17,11 +14,6 @@ void UpgradeFixture::SetUp() {
   engine::Application::set_resourcesPath(dir_ / "res");
   PathKit::Startup();
   engine::Resources::ClearCache();
-  SingletonTemplateSource::SetResourceLoader([](const std::string& path) {
-    auto templ = engine::Resources::LoadTemplate(path);
-    if (!templ) throw Error("no built-in resource " + path);
-    return engine::Instantiate(*templ);
-  });
   server_.Start();
   WriteFile(dir_.path() / "res/Core/MgrUpgrade.tmpl",
             "object \"MgrUpgrade\" {\n  component MgrUpgrade { cdn: \"" + server_.url() + "\" }\n}\n");
@@ -33,7 +25,6 @@ void UpgradeFixture::SetUp() {
 
 void UpgradeFixture::TearDown() {
   EngineFixture::TearDown();
-  SingletonTemplateSource::SetResourceLoader(nullptr);
   engine::Application::set_processorCountOverride(0);
 }
 
@@ -68,9 +59,10 @@ std::string UpgradeFixture::UrlPath(const std::string& name) {
   return "/StreamingAssets/AB/" + (upgrade::IsBundle(name) ? name + ".zip" : name);
 }
 
-std::optional<CheckUpdateResult> UpgradeFixture::Check() {
-  std::optional<CheckUpdateResult> result;
-  MgrUpgrade::Instance()->CheckUpdate([&result](CheckUpdateResult got) { result = got; });
+template <class Result, class Start>
+std::optional<Result> UpgradeFixture::RunToCallback(Start start) {
+  std::optional<Result> result;
+  start([&result](Result got) { result = got; });
   EXPECT_TRUE(Eventually([&] {
     Step();
     return result.has_value();
@@ -78,14 +70,12 @@ std::optional<CheckUpdateResult> UpgradeFixture::Check() {
   return result;
 }
 
+std::optional<CheckUpdateResult> UpgradeFixture::Check() {
+  return RunToCallback<CheckUpdateResult>([](auto callback) { MgrUpgrade::Instance()->CheckUpdate(callback); });
+}
+
 std::optional<bool> UpgradeFixture::Download() {
-  std::optional<bool> result;
-  MgrUpgrade::Instance()->DownloadFileList([&result](bool got) { result = got; });
-  EXPECT_TRUE(Eventually([&] {
-    Step();
-    return result.has_value();
-  }));
-  return result;
+  return RunToCallback<bool>([](auto callback) { MgrUpgrade::Instance()->DownloadFileList(callback); });
 }
 
 }  // namespace brio::test

@@ -1,6 +1,7 @@
 #pragma once
-// A package, a cache, built-in resources and a live content server in a
-// fresh folder, for tests of the update manager. The server folder is laid
+// A package, a cache, built-in resources (the service's template names the
+// server) and a live content server in a fresh folder, for tests of the
+// update manager. The server folder is laid
 // out as the content build writes it; bundles are packed with the real xz.
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ class UpgradeFixture : public EngineFixture {
 
   TempDir dir_;
   tools::ContentServer server_{dir_.path() / "site"};
+
+ private:
+  // Starts an operation that calls back once, and steps frames until it has.
+  template <class Result, class Start>
+  static std::optional<Result> RunToCallback(Start start);
 };
 
 }  // namespace brio::test

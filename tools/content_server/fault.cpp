@@ -12,6 +12,12 @@ Fault Make(Fault::Kind kind) {
   return fault;
 }
 
+Fault WithBytes(Fault::Kind kind, size_t bytes) {
+  auto fault = Make(kind);
+  fault.bytes = bytes;
+  return fault;
+}
+
 // floor(k * fraction), robust against k * 0.1 landing just below an integer.
 int64_t StruckAmong(int64_t k, double fraction) {
   return static_cast<int64_t>(std::floor(static_cast<double>(k) * fraction + 1e-9));
@@ -37,29 +43,13 @@ Fault Fault::Status(int status) {
   return fault;
 }
 
-Fault Fault::ResetAfter(size_t bytes) {
-  auto fault = Make(Kind::ResetAfter);
-  fault.bytes = bytes;
-  return fault;
-}
+Fault Fault::ResetAfter(size_t bytes) { return WithBytes(Kind::ResetAfter, bytes); }
 
-Fault Fault::OverstatedLength(size_t extraBytes) {
-  auto fault = Make(Kind::OverstatedLength);
-  fault.bytes = std::max<size_t>(extraBytes, 1);
-  return fault;
-}
+Fault Fault::OverstatedLength(size_t extraBytes) { return WithBytes(Kind::OverstatedLength, std::max<size_t>(extraBytes, 1)); }
 
-Fault Fault::ShortBody(size_t bytes) {
-  auto fault = Make(Kind::ShortBody);
-  fault.bytes = bytes;
-  return fault;
-}
+Fault Fault::ShortBody(size_t bytes) { return WithBytes(Kind::ShortBody, bytes); }
 
-Fault Fault::WrongBody(size_t offset) {
-  auto fault = Make(Kind::WrongBody);
-  fault.bytes = offset;
-  return fault;
-}
+Fault Fault::WrongBody(size_t offset) { return WithBytes(Kind::WrongBody, offset); }
 
 Fault Fault::Delay(std::chrono::milliseconds delay) {
   auto fault = Make(Kind::Delay);

@@ -12,6 +12,7 @@
 #include "engine/error.h"
 #include "engine/frame_loop.h"
 #include "options.h"
+#include "update_job.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ void OnSignal(int) { g_interrupted.store(true); }
 int main(int argc, char** argv) {
   using namespace brio;
   player::Options options;
+  player::Options defaults;
+  defaults.persistentPath = BRIO_BUILD_DIR "/player/persistent";
   try {
-    options = player::ParseOptions(std::vector<std::string>(argv + 1, argv + argc),
-                                   {.persistentPath = BRIO_BUILD_DIR "/player/persistent",
-                                    .dataPath = BRIO_BUILD_DIR "/player/data"});
+    options = player::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
   } catch (const Error& error) {
     std::fprintf(stderr, "brio-player: %s\n", error.what());
     return 2;
@@ -58,5 +59,12 @@ int main(int argc, char** argv) {
     if (g_interrupted.load()) engine::Application::Quit(0);
   });
   Log::Info("brio-player", "started");
+  if (options.update) {
+    int failed = player::RunUpdateJob({.cdn = options.cdn,
+                                       .dataPath = options.dataPath,
+                                       .demoSource = BRIO_SOURCE_DIR "/examples/content",
+                                       .demoWork = BRIO_BUILD_DIR "/player/demo"});
+    if (failed != 0) return failed;
+  }
   return engine::Engine::Run({.frames = options.frames, .seconds = options.seconds});
 }

@@ -27,7 +27,11 @@ Options ParseOptions(const std::vector<std::string>& arguments, Options options)
       options.help = true;
       continue;
     }
-    if (option != "--persistent" && option != "--data" && option != "--frames" && option != "--seconds") {
+    if (option == "--no-update") {
+      options.update = false;
+      continue;
+    }
+    if (option != "--persistent" && option != "--data" && option != "--cdn" && option != "--frames" && option != "--seconds") {
       throw Error("unknown option \"" + option + "\" (see --help)");
     }
     if (i + 1 >= arguments.size()) throw Error(option + " needs a value");
@@ -35,6 +39,9 @@ Options ParseOptions(const std::vector<std::string>& arguments, Options options)
     if (option == "--persistent" || option == "--data") {
       if (value.empty()) throw Error(option + " needs a folder");
       (option == "--persistent" ? options.persistentPath : options.dataPath) = value;
+    } else if (option == "--cdn") {
+      if (value.empty()) throw Error(option + " needs an address");
+      options.cdn = value;
     } else if (option == "--frames") {
       options.frames = ParseNumber<int64_t>(option, value);
     } else {
@@ -47,11 +54,16 @@ Options ParseOptions(const std::vector<std::string>& arguments, Options options)
 std::string Usage() {
   return "usage: brio-player [options]\n"
          "  --persistent DIR  writable data folder (created if missing)\n"
-         "  --data DIR        packaged data folder\n"
+         "  --data DIR        packaged data folder (default: the demo's package)\n"
+         "  --cdn URL         content server to update from (default: an embedded\n"
+         "                    server on a free loopback port, serving the demo)\n"
+         "  --no-update       skip the update of the content cache\n"
          "  --frames N        stop after N frames\n"
          "  --seconds S       stop after S seconds of real time\n"
          "  --help            show this text\n"
-         "Without --frames or --seconds the player runs until it is asked to quit.\n";
+         "The player first updates the content cache (building the demo content\n"
+         "with brio-build when needed), then runs the loop. Without --frames or\n"
+         "--seconds it runs until it is asked to quit.\n";
 }
 
 }  // namespace brio::player

@@ -1,0 +1,33 @@
+#include "demo_content.h"
+
+#include "tools/build/content_build.h"
+
+namespace brio::player {
+namespace {
+
+namespace fs = std::filesystem;
+
+build::OutputLayout Build(const fs::path& source, const fs::path& out, int32_t buildNumber) {
+  build::BuildOptions options;
+  options.source = source;
+  options.out = out;
+  options.version.build = buildNumber;
+  build::BuildContent(options);
+  return build::OutputLayout(out);
+}
+
+}  // namespace
+
+DemoDeployment BuildDemo(const fs::path& source, const fs::path& work) {
+  // The thin package's source: the demo's built-in resources and no assets.
+  auto packageSource = work / "package-source";
+  fs::create_directories(packageSource / "Assets");
+  fs::create_directories(packageSource / "Resources");
+  fs::copy(source / "Resources", packageSource / "Resources", fs::copy_options::recursive | fs::copy_options::update_existing);
+  auto package = Build(packageSource, work / "package", 0);
+  auto server = Build(source, work / "server", 1);
+  // The layout names the "AB" folders; the player wants their parents.
+  return {package.package.parent_path(), package.resources, server.server.parent_path().parent_path()};
+}
+
+}  // namespace brio::player

@@ -1,0 +1,114 @@
+#include "update_job.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "content_server/content_server.h"
+#include "core/path_kit.h"
+#include "core/string_kit.h"
+#include "demo_content.h"
+#include "engine/application.h"
+#include "engine/error.h"
+#include "engine/frame_loop.h"
+#include "launcher/mgr_upgrade.h"
+#include "launcher/upgrade_folders.h"
+#include "progress_view.h"
+
+namespace brio::player {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* ResultName(CheckUpdateResult result) {
+  switch (result) {
+    case CheckUpdateResult::Failure: return "Failure";
+    case CheckUpdateResult::NoUpdate: return "NoUpdate";
+    case CheckUpdateResult::AssetsUpdate: return "AssetsUpdate";
+    case CheckUpdateResult::HasNewVersion: return "HasNewVersion";
+  }
+  return "?";
+}
+
+// Steps frames in real time until `done` or a quit request; false on a quit.
+template <class Done, class EachFrame>
+bool StepUntil(Done done, EachFrame eachFrame) {
+  auto last = Clock::now();
+  while (!done()) {
+    if (engine::Application::quitRequested()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto now = Clock::now();
+    engine::Engine::Step(std::chrono::duration<float>(now - last).count());
+    last = now;
+    eachFrame();
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunUpdateJob(const UpdateJobOptions& options) {
+  std::optional<tools::ContentServer> server;
+  std::string cdn = options.cdn;
+  DemoDeployment demo;
+  try {
+    demo = BuildDemo(options.demoSource, options.demoWork);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "brio-player: cannot build the demo content: %s\n", error.what());
+    return 1;
+  }
+  engine::Application::set_resourcesPath(demo.resources.string());
+  engine::Application::set_streamingAssetsPath(options.dataPath.empty() ? demo.package.string() : options.dataPath);
+  if (cdn.empty()) {
+    server.emplace(demo.server);
+    try {
+      server->Start();
+    } catch (const Error& error) {
+      std::fprintf(stderr, "brio-player: %s\n", error.what());
+      return 1;
+    }
+    cdn = server->url();
+    std::printf("content server: %s (serving %s)\n", cdn.c_str(), demo.server.c_str());
+  }
+  std::fflush(stdout);
+  PathKit::Startup();
+
+  MgrUpgrade* upgrade = MgrUpgrade::Instance();
+  // The template names the deployment's server; the player's own wins.
+  upgrade->cdn = cdn;
+  upgrade->root = cdn + "/StreamingAssets/AB";
+  auto started = Clock::now();
+
+  std::optional<CheckUpdateResult> checked;
+  upgrade->CheckUpdate([&checked](CheckUpdateResult result) { checked = result; });
+  if (!StepUntil([&] { return checked.has_value(); }, [] {})) return 1;
+  std::printf("update check: %s, %s -> %s\n", ResultName(*checked), upgrade->localVersion().ToString().c_str(),
+              upgrade->remoteVersion().ToString().c_str());
+  if (*checked != CheckUpdateResult::AssetsUpdate) {
+    std::fflush(stdout);
+    return *checked == CheckUpdateResult::Failure ? 1 : 0;
+  }
+
+  std::optional<bool> downloaded;
+  ProgressView view(stdout);
+  upgrade->DownloadFileList([&downloaded](bool ok) { downloaded = ok; });
+  bool finished = StepUntil([&] { return downloaded.has_value(); },
+                            [&] {
+                              if (upgrade->total() > 0) view.Show(upgrade->count(), upgrade->download(), upgrade->total());
+                            });
+  view.Finish();
+  if (!finished || !*downloaded) {
+    std::printf("update: the server's file index could not be read\n");
+    std::fflush(stdout);
+    return 1;
+  }
+  double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  std::printf("update: %d files, %s in %.2f s, version %s, cache %s\n", upgrade->count(),
+              StringKit::ToFileSize(upgrade->download()).c_str(), seconds, upgrade->localVersion().ToString().c_str(),
+              upgrade::CacheFolder().c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace brio::player
