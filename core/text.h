@@ -23,6 +23,9 @@ std::string ToText(const T& value) {
   if constexpr (std::is_same_v<V, bool>) {
     return value ? "True" : "False";
   } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
+    if constexpr (std::is_pointer_v<V>) {
+      if (value == nullptr) return "";  // an absent C string reads as empty
+    }
     return std::string(std::string_view(value));
   } else if constexpr (std::is_same_v<V, char>) {
     return std::string(1, value);

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/asset_ref.h"
 #include "engine/error.h"
 #include "engine/reflection.h"
 #include "engine/value_codec.h"
@@ -52,8 +53,8 @@ decltype(auto) Argument(std::vector<std::any>& args, size_t i, const std::string
   } else {
     Plain* value = std::any_cast<Plain>(&args[i]);
     if (value == nullptr) {
-      throw Error("argument " + std::to_string(i + 1) + " of " + method + ": expected " + TypeName(typeid(Plain)) +
-                  ", got " + (args[i].has_value() ? TypeName(args[i].type()) : std::string("nothing")));
+      throw Error("argument " + std::to_string(i + 1) + " of " + method + ": expected " + DemangledName(typeid(Plain)) +
+                  ", got " + (args[i].has_value() ? DemangledName(args[i].type()) : std::string("nothing")));
     }
     return static_cast<std::add_lvalue_reference_t<Plain>>(*value);
   }

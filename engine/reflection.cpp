@@ -35,7 +35,7 @@ const Member* FindIn(const std::vector<Member>& members, std::string_view name) 
 
 }  // namespace
 
-std::string TypeName(const std::type_info& type) {
+std::string DemangledName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                   std::free);

@@ -24,7 +24,7 @@ namespace brio::engine {
 class ValueCodec;
 
 // The readable name of a C++ type ("brio::Version", "int"), for messages.
-std::string TypeName(const std::type_info& type);
+std::string DemangledName(const std::type_info& type);
 
 struct FieldInfo {
   std::string name;
@@ -90,7 +90,7 @@ class ClassInfo {
   bool registered() const { return !name_.empty(); }
   std::type_index type() const { return type_; }
   // The registered name, or the C++ type's name for an unregistered type.
-  std::string displayName() const { return registered() ? name_ : TypeName(*typeInfo_); }
+  std::string displayName() const { return registered() ? name_ : DemangledName(*typeInfo_); }
   const ClassInfo* base() const { return base_; }
   bool IsA(const ClassInfo& ancestor) const;
   // `object` seen as an object of `ancestor` (this class or one above it);

@@ -130,7 +130,7 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
       fits = number >= std::numeric_limits<T>::min() && number <= std::numeric_limits<T>::max();
     }
     if (!fits) {
-      context.Fail(node, "the integer " + std::to_string(number) + " is out of range for " + TypeName(typeid(T)));
+      context.Fail(node, "the integer " + std::to_string(number) + " is out of range for " + DemangledName(typeid(T)));
     }
     value = static_cast<T>(number);
   }

@@ -1,0 +1,19 @@
+#include "core/random_kit.h"
+
+#include "engine/random.h"
+
+namespace brio {
+
+int32_t RandomKit::Range(int32_t minInclusive, int32_t maxExclusive) {
+  if (minInclusive == maxExclusive) return maxExclusive;
+  int64_t low = minInclusive, high = maxExclusive;
+  if (low > high) return static_cast<int32_t>(engine::UniformRandom::NextInt(high + 1, low + 1));
+  return static_cast<int32_t>(engine::UniformRandom::NextInt(low, high));
+}
+
+float RandomKit::Range(float min, float max) {
+  if (max - min == 0.0f) return min;
+  return engine::UniformRandom::NextFloat(min, max);
+}
+
+}  // namespace brio

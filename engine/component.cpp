@@ -1,0 +1,43 @@
+#include "engine/component.h"
+
+#include "engine/detail/task_scheduler.h"
+#include "engine/detail/world.h"
+#include "engine/log.h"
+#include "engine/scene_object.h"
+
+namespace brio::engine {
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+const std::string& Component::name() const { return owner_ != nullptr ? owner_->name() : Object::name(); }
+
+void Component::set_name(std::string name) {
+  if (owner_ != nullptr) {
+    owner_->set_name(std::move(name));
+  } else {
+    Object::set_name(std::move(name));
+  }
+}
+
+void Behaviour::set_enabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  detail::ReleaseHold hold;
+  detail::Lifecycle::Refresh(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const { return liveIndex_ >= 0; }
+
+TaskHandle Behaviour::StartTask(FrameTask task) {
+  if (!isActiveAndEnabled()) {
+    EngineLog::Write(LogType::Error, "cannot start a frame task on '" + name() + "': it is not active and enabled");
+    return {};
+  }
+  return detail::TaskScheduler::Start(*this, std::move(task));
+}
+
+void Behaviour::StopTask(TaskHandle handle) { detail::TaskScheduler::Stop(*this, handle); }
+void Behaviour::StopAllTasks() { detail::TaskScheduler::StopAll(*this); }
+bool Behaviour::IsTaskRunning(TaskHandle handle) const { return detail::TaskScheduler::IsRunning(*this, handle); }
+
+}  // namespace brio::engine

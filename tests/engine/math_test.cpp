@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "engine/math.h"
+
+using namespace brio::engine;
+
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+}  // namespace
+
+TEST(Quaternion, EulerAnglesRoundTripInTheDocumentedRange) {
+  const Vector3 cases[] = {{0, 0, 0},   {30, 0, 0},    {0, 45, 0},      {0, 0, 60},
+                           {10, 20, 30}, {350, 100, 5}, {80, 270, 359}, {275, 190, 45}};
+  for (Vector3 euler : cases) {
+    SCOPED_TRACE(testing::Message() << euler.x << "," << euler.y << "," << euler.z);
+    Vector3 back = Quaternion::Euler(euler).eulerAngles();
+    // Same rotation, and the very angles when they are in the canonical range.
+    EXPECT_LT(Quaternion::Angle(Quaternion::Euler(back), Quaternion::Euler(euler)), 1e-2f);
+    if (euler.x <= 90 || euler.x >= 270) ExpectNear(back, euler, 1e-2f);
+  }
+}
+
+TEST(Quaternion, NegativeAnglesComeBackWrappedIntoZeroTo360) {
+  ExpectNear(Quaternion::Euler(-30, -90, -10).eulerAngles(), {330, 270, 350}, 1e-2f);
+}
+
+TEST(Quaternion, GimbalLockIsReportedAsYawWithZeroRoll) {
+  Quaternion locked = Quaternion::Euler(90, 30, 20);
+  Vector3 euler = locked.eulerAngles();
+  EXPECT_NEAR(euler.x, 90, 1e-2f);
+  EXPECT_NEAR(euler.z, 0, 1e-2f);
+  EXPECT_LT(Quaternion::Angle(Quaternion::Euler(euler), locked), 0.1f);
+}
+
+TEST(Quaternion, AxesFollowTheDocumentedConvention) {
+  ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());  // yaw turns right
+  ExpectNear(Quaternion::Euler(90, 0, 0) * Vector3::forward(), -Vector3::up());    // pitch looks down
+  ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up());       // roll
+  // Roll, then pitch, then yaw.
+  Quaternion composed = Quaternion::AngleAxis(40, Vector3::up()) * Quaternion::AngleAxis(20, Vector3::right()) *
+                        Quaternion::AngleAxis(10, Vector3::forward());
+  EXPECT_LT(Quaternion::Angle(composed, Quaternion::Euler(20, 40, 10)), 1e-3f);
+}
+
+TEST(Quaternion, RotateThenInverseGivesTheVectorBack) {
+  Quaternion q = Quaternion::Euler(33, -71, 12);
+  Vector3 v{1.5f, -2.0f, 0.25f};
+  ExpectNear(q.inverse() * (q * v), v);
+  ExpectNear((q * q.inverse()) * v, v);
+  EXPECT_NEAR((q * v).magnitude(), v.magnitude(), 1e-4f);
+}
+
+TEST(Quaternion, AngleAxisComposesAndMeasures) {
+  Quaternion half = Quaternion::AngleAxis(45, {0, 2, 0});  // the axis need not be unit length
+  EXPECT_LT(Quaternion::Angle(half * half, Quaternion::AngleAxis(90, Vector3::up())), 1e-3f);
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), half), 45.0f, 1e-3f);
+  EXPECT_EQ(Quaternion::AngleAxis(30, Vector3::zero()), Quaternion::identity());
+}
+
+TEST(Matrix4x4, TrsMovesScalesAndRotatesAndInvertsBack) {
+  Matrix4x4 trs = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(0, 90, 0), {2, 2, 2});
+  ExpectNear(trs.MultiplyPoint({0, 0, 1}), {3, 2, 3});  // forward*2 turned right, then moved
+  ExpectNear(trs.MultiplyVector({0, 0, 1}), {2, 0, 0});
+  auto inverse = Matrix4x4::Inverse(trs);
+  ASSERT_TRUE(inverse.has_value());
+  ExpectNear(inverse->MultiplyPoint(trs.MultiplyPoint({-4, 5, 6})), {-4, 5, 6});
+  EXPECT_FALSE(Matrix4x4::Inverse(Matrix4x4::TRS({}, Quaternion::identity(), {1, 0, 1})).has_value());
+}
+
+TEST(Vector3, BasicOperations) {
+  EXPECT_EQ(Vector3::Cross(Vector3::right(), Vector3::up()), Vector3::forward());
+  EXPECT_FLOAT_EQ(Vector3::Dot({1, 2, 3}, {4, 5, 6}), 32.0f);
+  EXPECT_FLOAT_EQ(Vector3::Distance({1, 1, 1}, {4, 5, 1}), 5.0f);
+  EXPECT_EQ(Vector3::zero().normalized(), Vector3::zero());
+  EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 2.0f), Color::white());
+}

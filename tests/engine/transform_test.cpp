@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene_object.h"
+#include "support/engine_fixture.h"
+
+using namespace brio::engine;
+
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+}  // namespace
+
+class TransformTest : public brio::test::EngineFixture {
+ protected:
+  // parent at (10,0,0), turned 90 degrees right, scaled 2; child 1 forward of it.
+  SceneObject* parent = SceneObject::Create("parent");
+  SceneObject* child = SceneObject::Create("child", parent);
+  Transform& p = parent->transform();
+  Transform& c = child->transform();
+  void SetUp() override {
+    p.set_localPosition({10, 0, 0});
+    p.set_localEulerAngles({0, 90, 0});
+    p.set_localScale({2, 2, 2});
+    c.set_localPosition({0, 0, 1});
+  }
+};
+
+TEST_F(TransformTest, WorldValuesComposeThroughTheParent) {
+  ExpectNear(c.position(), {12, 0, 0});
+  ExpectNear(c.eulerAngles(), {0, 90, 0});
+  ExpectNear(c.forward(), {1, 0, 0});
+  ExpectNear(c.right(), {0, 0, -1});
+  ExpectNear(c.up(), {0, 1, 0});
+  c.set_localEulerAngles({0, 90, 0});
+  ExpectNear(c.eulerAngles(), {0, 180, 0});
+  ExpectNear(c.forward(), {0, 0, -1});
+}
+
+TEST_F(TransformTest, SettingWorldValuesSolvesForLocalOnes) {
+  c.set_position({10, 4, 0});
+  ExpectNear(c.localPosition(), {0, 2, 0});
+  c.set_eulerAngles({0, 0, 0});
+  ExpectNear(c.localEulerAngles(), {0, 270, 0});
+  ExpectNear(c.forward(), Vector3::forward());
+}
+
+TEST_F(TransformTest, PointsTransformBothWays) {
+  ExpectNear(c.TransformPoint({0, 0, 1}), {14, 0, 0});
+  ExpectNear(c.InverseTransformPoint({14, 0, 0}), {0, 0, 1});
+  ExpectNear(p.TransformDirection(Vector3::forward()), Vector3::right());
+  ExpectNear(p.InverseTransformDirection(Vector3::right()), Vector3::forward());
+}
+
+TEST_F(TransformTest, LossyScaleMultipliesDownTheChain) {
+  c.set_localScale({1, 3, 0.5f});
+  ExpectNear(c.lossyScale(), {2, 6, 1});
+  ExpectNear(p.lossyScale(), {2, 2, 2});
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldPlacementOrLocalValuesOnRequest) {
+  SceneObject* other = SceneObject::Create("other");
+  other->transform().set_localPosition({0, 5, 0});
+  child->SetParent(other);
+  ExpectNear(c.position(), {12, 0, 0});
+  ExpectNear(c.eulerAngles(), {0, 90, 0});
+  ExpectNear(c.lossyScale(), {2, 2, 2});
+  child->SetParent(parent, false);
+  ExpectNear(c.localPosition(), {12, -5, 0});
+  ExpectNear(c.position(), p.TransformPoint({12, -5, 0}));
+}
+
+TEST_F(TransformTest, ChangedFlagFollowsLocalChangesOfTheChain) {
+  p.set_hasChanged(false);
+  c.set_hasChanged(false);
+  c.set_localPosition({1, 1, 1});
+  EXPECT_TRUE(c.hasChanged());
+  EXPECT_FALSE(p.hasChanged());
+  c.set_hasChanged(false);
+  p.set_localScale({1, 1, 1});
+  EXPECT_TRUE(c.hasChanged());
+}
+
+TEST_F(TransformTest, HierarchyViewMatchesTheObjects) {
+  EXPECT_EQ(c.parent(), &p);
+  EXPECT_EQ(p.childCount(), 1u);
+  EXPECT_EQ(p.GetChild(0), &c);
+  EXPECT_EQ(&c.root(), &p);
+  EXPECT_TRUE(c.IsChildOf(p));
+  c.SetParent(nullptr);
+  EXPECT_EQ(c.parent(), nullptr);
+  ExpectNear(c.position(), {12, 0, 0});
+}
