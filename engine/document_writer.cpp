@@ -119,7 +119,11 @@ void WriteBlock(std::string& out, const Block& block, int depth) {
   out += indent + block.kind;
   if (!block.name.empty()) {
     out += ' ';
-    WriteString(out, block.name);
+    if (IsWord(block.name)) {
+      out += block.name;
+    } else {
+      WriteString(out, block.name);
+    }
   }
   if (!block.anchor.empty()) {
     if (!IsAnchorName(block.anchor)) throw Error("cannot write the anchor '" + block.anchor + "'");

@@ -24,6 +24,8 @@
 
 #include "engine/asset_ref.h"
 #include "engine/error.h"
+#include "engine/link_codec.h"
+#include "engine/math_codec.h"
 #include "engine/reflection.h"
 #include "engine/value_codec.h"
 

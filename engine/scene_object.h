@@ -69,6 +69,9 @@ class SceneObject final : public Object {
     AttachComponent(std::move(component));
     return attached;
   }
+  // Attaches a component made elsewhere (a template creates components by
+  // their type name), with the same hooks and errors as Attach.
+  void AttachComponent(std::unique_ptr<Component> component);
 
   std::size_t componentCount() const { return components_.size(); }
   Component* component(std::size_t index) const { return components_.at(index).get(); }
@@ -124,7 +127,6 @@ class SceneObject final : public Object {
   friend class detail::Lifecycle;
   friend class Transform;
   explicit SceneObject(std::string name);
-  void AttachComponent(std::unique_ptr<Component> component);
   template <class T>
   void CollectOn(std::vector<T*>& found) const {
     for (const auto& component : components_) {

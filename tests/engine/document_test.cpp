@@ -72,7 +72,9 @@ TEST(Document, WriteThenParseGivesTheSameDocumentAndWritingIsStable) {
   Document again = ParseDocument(written, "written.tmpl");
   EXPECT_EQ(again.blocks, document.blocks) << written;
   EXPECT_EQ(WriteDocument(again), written);
-  EXPECT_NE(written.find("  component \"Label\" &label {\n    text: "), std::string::npos) << written;
+  EXPECT_NE(written.find("object Panel &panel {\n  layer: 5\n  active: false\n  component Label &label {\n    text: "),
+            std::string::npos)
+      << written;
 }
 
 TEST(Document, ListsEveryAssetPathOnceInOrderOfFirstUse) {

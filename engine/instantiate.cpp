@@ -1,0 +1,159 @@
+#include "engine/instantiate.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "core/log.h"
+#include "engine/error.h"
+#include "engine/reflection.h"
+#include "engine/value_codec.h"
+
+namespace brio::engine {
+
+namespace {
+
+[[noreturn]] void FailAt(const std::string& source, SourcePlace place, const std::string& what) {
+  std::string at = place.known() ? ":" + std::to_string(place.line) + ":" + std::to_string(place.column) : "";
+  throw Error(source + at + ": " + what);
+}
+
+class Builder {
+ public:
+  explicit Builder(const std::string& source) : source_(source) {}
+
+  void Build(const ObjectTemplate& templ, SceneObject& object) {
+    if (!templ.anchor.empty()) anchors_[templ.anchor] = &object;
+    object.set_layer(templ.layer);
+    Transform& transform = object.transform();
+    transform.set_localPosition(templ.position);
+    transform.set_localRotation(templ.rotation);
+    transform.set_localScale(templ.scale);
+    for (const ComponentTemplate& component : templ.components) Attach(component, object);
+    for (const ObjectTemplate& childTemplate : templ.children) {
+      SceneObject* child = SceneObject::Create(childTemplate.name, &object);
+      child->SetActive(childTemplate.active);  // the root is still inactive: no hooks run yet
+      Build(childTemplate, *child);
+    }
+  }
+
+  void SetFields() {
+    ReadContext context(source_);
+    context.resolve = [this](const std::string& anchor) -> std::any {
+      auto found = anchors_.find(anchor);
+      return found == anchors_.end() ? std::any() : std::any(found->second);
+    };
+    for (const Pending& pending : pending_) {
+      for (const auto& [name, value] : pending.templ->fields.AsRecord()) {
+        auto field = pending.info->FindField(pending.object, name);
+        if (!field || field.member->codec == nullptr) {
+          std::string at = value.place.known() ? ":" + std::to_string(value.place.line) + ":" +
+                                                     std::to_string(value.place.column)
+                                               : "";
+          Log::Warn(source_ + at + ":", pending.info->name(), "has no serialised field", name + "; it is ignored");
+        }
+      }
+      ReadFields(*pending.info, pending.object, pending.templ->fields, context);
+    }
+  }
+
+ private:
+  struct Pending {
+    const ClassInfo* info;
+    void* object;
+    const ComponentTemplate* templ;
+  };
+
+  void Attach(const ComponentTemplate& templ, SceneObject& object) {
+    const ClassInfo* info = FindClass(templ.type);
+    const ClassInfo& component = ClassOf<Component>();
+    if (info == nullptr) FailAt(source_, templ.place, "unknown component type '" + templ.type + "'");
+    if (!info->IsA(component)) FailAt(source_, templ.place, "'" + templ.type + "' is not a component type");
+    if (!info->creatable()) FailAt(source_, templ.place, "the component type '" + templ.type + "' cannot be created");
+    void* made = info->New();
+    std::unique_ptr<Component> owned(static_cast<Component*>(info->CastTo(made, component)));
+    Component* attached = owned.get();
+    object.AttachComponent(std::move(owned));
+    if (!templ.anchor.empty()) anchors_[templ.anchor] = attached;
+    pending_.push_back({info, made, &templ});
+  }
+
+  const std::string& source_;
+  std::unordered_map<std::string, Object*> anchors_;
+  std::vector<Pending> pending_;
+};
+
+class Capturer {
+ public:
+  explicit Capturer(SceneObject& root) {
+    Name(root);
+    context_.allowExternal = true;
+    context_.anchorOf = [this](const std::any& target) -> std::optional<std::string> {
+      const auto* object = std::any_cast<Object*>(&target);
+      if (object == nullptr) return std::nullopt;
+      auto found = anchors_.find(*object);
+      if (found == anchors_.end()) return std::nullopt;
+      return found->second;
+    };
+  }
+
+  ObjectTemplate Take(SceneObject& object) {
+    ObjectTemplate templ;
+    templ.name = object.name();
+    templ.anchor = anchors_.at(&object);
+    templ.active = object.activeSelf();
+    templ.layer = object.layer();
+    templ.position = object.transform().localPosition();
+    templ.rotation = object.transform().localRotation();
+    templ.scale = object.transform().localScale();
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+      Component* component = object.component(i);
+      const ClassInfo& info = ClassFor(typeid(*component));
+      if (!info.registered()) {
+        throw Error("the component type " + info.displayName() + " on '" + object.name() +
+                    "' is not registered and cannot be copied");
+      }
+      void* address = dynamic_cast<void*>(component);
+      templ.components.push_back({info.name(), anchors_.at(component), WriteFields(info, address, context_), {}});
+    }
+    for (size_t i = 0; i < object.childCount(); ++i) templ.children.push_back(Take(*object.child(i)));
+    return templ;
+  }
+
+ private:
+  void Name(SceneObject& object) {
+    anchors_[&object] = std::to_string(anchors_.size() + 1);
+    for (size_t i = 0; i < object.componentCount(); ++i) {
+      anchors_[object.component(i)] = std::to_string(anchors_.size() + 1);
+    }
+    for (size_t i = 0; i < object.childCount(); ++i) Name(*object.child(i));
+  }
+
+  std::unordered_map<const Object*, std::string> anchors_;
+  WriteContext context_;
+};
+
+}  // namespace
+
+SceneObject* Instantiate(const Template& templ, SceneObject* parent) {
+  SceneObject* root = SceneObject::Create(templ.root.name, parent);
+  root->SetActive(false);
+  try {
+    Builder builder(templ.source);
+    builder.Build(templ.root, *root);
+    builder.SetFields();
+  } catch (...) {
+    DestroyNow(root);
+    throw;
+  }
+  root->SetActive(templ.root.active);
+  return root;
+}
+
+Template Capture(SceneObject& root) {
+  Capturer capturer(root);
+  return Template{"copy of " + root.name(), capturer.Take(root)};
+}
+
+SceneObject* Clone(SceneObject& original, SceneObject* parent) { return Instantiate(Capture(original), parent); }
+
+}  // namespace brio::engine
