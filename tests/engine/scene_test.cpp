@@ -1,0 +1,159 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/error.h"
+#include "engine/scene_manager.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+#include "engine/weak.h"
+#include "hook_recorder.h"
+#include "support/engine_fixture.h"
+#include "support/log_capture.h"
+
+using namespace brio::engine;
+using brio::test::HookRecorder;
+using brio::test::Journal;
+using ::testing::ElementsAre;
+
+namespace {
+struct Host : Behaviour {};
+
+std::vector<std::string> Names(const std::vector<Scene*>& scenes) {
+  std::vector<std::string> names;
+  for (Scene* scene : scenes) names.push_back(scene->name());
+  return names;
+}
+}  // namespace
+
+class Scenes : public brio::test::EngineFixture {
+ protected:
+  Journal journal;
+  void SetUp() override {
+    SceneManager::RegisterScene("Level", [](Scene& scene) {
+      SceneObject::Create("LevelRoot");
+      SceneObject::CreateIn(scene, "Second");
+    });
+    SceneManager::RegisterScene("Overlay", [](Scene&) { SceneObject::Create("OverlayRoot"); });
+  }
+};
+
+TEST_F(Scenes, StartsWithOneEmptyActiveSceneAndTheKeptScene) {
+  EXPECT_THAT(Names(SceneManager::loadedScenes()), ElementsAre("Untitled"));
+  EXPECT_EQ(&SceneManager::activeScene(), SceneManager::loadedScenes()[0]);
+  EXPECT_EQ(SceneManager::keptScene().rootCount(), 0u);
+  EXPECT_NE(SceneManager::keptScene().handle(), SceneManager::activeScene().handle());
+}
+
+TEST_F(Scenes, SingleLoadReplacesTheScenesButKeepsSurvivors) {
+  SceneObject* doomed = SceneObject::Create("Doomed");
+  doomed->Attach<HookRecorder>(journal, "doomed");
+  SceneObject* survivor = SceneObject::Create("Survivor");
+  SceneObject* survivorChild = SceneObject::Create("Child", survivor);
+  survivor->Attach<HookRecorder>(journal, "survivor");
+  SceneManager::KeepAcrossScenes(survivorChild);  // keeps the whole root
+  Weak<SceneObject> doomedLink = doomed, survivorLink = survivor;
+  journal.clear();
+
+  auto request = SceneManager::LoadSceneAsync("Level");
+  EXPECT_TRUE(request->keepWaiting());
+  Step();
+  EXPECT_TRUE(request->done());
+  EXPECT_EQ(request->error(), "");
+  EXPECT_FALSE(doomedLink);
+  ASSERT_TRUE(survivorLink);
+  EXPECT_EQ(survivor->scene(), &SceneManager::keptScene());
+  EXPECT_TRUE(survivor->Find<HookRecorder>()->isActiveAndEnabled());
+  // The old scene's objects end after the frame's updates; survivors see nothing.
+  EXPECT_THAT(journal, ElementsAre("doomed:OnStart", "survivor:OnStart", "doomed:OnUpdate", "survivor:OnUpdate",
+                                   "doomed:OnLateUpdate", "survivor:OnLateUpdate", "doomed:OnDisabled",
+                                   "doomed:OnDestroying"));
+  EXPECT_THAT(Names(SceneManager::loadedScenes()), ElementsAre("Level"));
+  Scene& level = SceneManager::activeScene();
+  EXPECT_EQ(request->scene(), &level);
+  ASSERT_EQ(level.rootCount(), 2u);
+  EXPECT_EQ(level.root(0)->name(), "LevelRoot");
+  EXPECT_EQ(level.root(1)->name(), "Second");
+}
+
+TEST_F(Scenes, AdditiveLoadAddsASceneAndLeavesTheActiveOne) {
+  SceneObject::Create("Kept");
+  auto request = SceneManager::LoadSceneAsync("Overlay", LoadSceneMode::Additive);
+  Step();
+  EXPECT_THAT(Names(SceneManager::loadedScenes()), ElementsAre("Untitled", "Overlay"));
+  EXPECT_EQ(SceneManager::activeScene().name(), "Untitled");
+  EXPECT_EQ(SceneManager::activeScene().rootCount(), 1u);
+  ASSERT_NE(request->scene(), nullptr);
+  EXPECT_EQ(request->scene()->root(0)->name(), "OverlayRoot");
+}
+
+TEST_F(Scenes, AFrameTaskWaitingOnALoadResumesTheFrameAfterIt) {
+  Host* host = SceneObject::Create("Loader")->Attach<Host>();
+  SceneManager::KeepAcrossScenes(&host->sceneObject());
+  int resumedAt = 0;
+  auto task = [&]() -> FrameTask {
+    auto request = SceneManager::LoadSceneAsync("Level");
+    co_await request;
+    resumedAt = Time::frameCount();
+  };
+  host->StartTask(task());
+  StepFrames(3);
+  EXPECT_EQ(resumedAt, 2);
+}
+
+TEST_F(Scenes, UnknownSceneIsRefusedAtTheRequest) {
+  EXPECT_THROW(SceneManager::LoadSceneAsync("Missing"), brio::Error);
+}
+
+TEST_F(Scenes, TheSceneSourceServesNamesTheRegistryLacks) {
+  std::vector<std::string> asked;
+  SceneManager::SetSceneSource([&](const std::string& name) -> SceneBuilder {
+    asked.push_back(name);
+    if (name != "FromBundle") return {};
+    return [](Scene&) { SceneObject::Create("Bundled"); };
+  });
+  auto request = SceneManager::LoadSceneAsync("FromBundle");
+  EXPECT_THROW(SceneManager::LoadSceneAsync("Nowhere"), brio::Error);
+  SceneManager::LoadSceneAsync("Level", LoadSceneMode::Additive);  // registered: the source is not asked
+  Step();
+  EXPECT_THAT(asked, ElementsAre("FromBundle", "Nowhere"));
+  EXPECT_EQ(request->scene()->root(0)->name(), "Bundled");
+}
+
+TEST_F(Scenes, AFailingBuilderIsReportedOnTheRequestAndLogged) {
+  brio::test::LogCapture log;
+  SceneManager::RegisterScene("Broken", [](Scene&) {
+    SceneObject::Create("Partial");
+    throw brio::Error("scene data corrupt");
+  });
+  auto request = SceneManager::LoadSceneAsync("Broken");
+  Step();
+  EXPECT_TRUE(request->done());
+  EXPECT_EQ(request->error(), "scene data corrupt");
+  EXPECT_EQ(SceneManager::activeScene().name(), "Broken");
+  EXPECT_EQ(SceneManager::activeScene().rootCount(), 1u);
+  EXPECT_EQ(log.OfType(LogType::Exception).size(), 1u);
+}
+
+TEST_F(Scenes, UnloadingASceneDestroysItsObjectsNow) {
+  SceneManager::LoadSceneAsync("Overlay", LoadSceneMode::Additive);
+  Step();
+  Scene* overlay = SceneManager::FindScene("Overlay");
+  ASSERT_NE(overlay, nullptr);
+  Weak<SceneObject> root = overlay->root(0);
+  SceneManager::UnloadScene(*overlay);
+  EXPECT_FALSE(root);
+  EXPECT_EQ(SceneManager::FindScene("Overlay"), nullptr);
+  EXPECT_THROW(SceneManager::UnloadScene(SceneManager::activeScene()), brio::Error);  // the last one
+  EXPECT_THROW(SceneManager::UnloadScene(SceneManager::keptScene()), brio::Error);
+}
+
+TEST_F(Scenes, ResetDestroysKeptObjectsToo) {
+  SceneObject* kept = SceneObject::Create("Kept");
+  kept->Attach<HookRecorder>(journal, "kept");
+  SceneManager::KeepAcrossScenes(kept);
+  Weak<SceneObject> link = kept;
+  Engine::Reset();
+  EXPECT_FALSE(link);
+  EXPECT_THAT(journal, ElementsAre("kept:OnCreate", "kept:OnEnabled", "kept:OnDisabled", "kept:OnDestroying"));
+  EXPECT_EQ(SceneManager::keptScene().rootCount(), 0u);
+}
