@@ -2,20 +2,16 @@
 
 #include <algorithm>
 
-#include "core/digest.h"
+#include "core/string_extension.h"
+#include "core/text_case.h"
 
 namespace brio {
 
 std::string BundleNaming::ComputePathHash(std::string_view path) {
   size_t slash = path.rfind('/');
-  std::string directory(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash));
-  // ASCII lower-casing only: the rule must give the same name on every
-  // platform, whatever the locale.
-  std::transform(directory.begin(), directory.end(), directory.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+  std::string directory = ToLowerText(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash));
   std::replace(directory.begin(), directory.end(), '\\', '/');
-  Md5Digest digest = Md5(std::string_view(directory));
-  return FormatBytes(digest, "x2") + std::string(ABExt);
+  return StringExtension::ComputeHash(directory, "x2") + std::string(ABExt);
 }
 
 std::string BundleNaming::HashKeyOf(std::string_view fullName) {

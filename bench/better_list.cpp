@@ -17,7 +17,7 @@
 namespace {
 
 using brio::BetterList;
-using brio::bench::AllocationsPerFrame;
+using brio::bench::RunFrames;
 using Element = void*;  // the services keep pointers to their records
 
 // The same operations on both containers.
@@ -57,9 +57,7 @@ void Append(benchmark::State& state) {
     benchmark::DoNotOptimize(list);
     Ops::Clear(list);
   };
-  for (int warm = 0; warm < 3; ++warm) frame();
-  AllocationsPerFrame allocations(state);
-  for (auto _ : state) allocations.Frame(frame);
+  RunFrames(state, frame);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -76,9 +74,7 @@ void RemoveKeepingOrder(benchmark::State& state) {
     for (int k = 0; k < 16; ++k) Ops::Append(list, Item(k));
     benchmark::DoNotOptimize(list);
   };
-  for (int warm = 0; warm < 3; ++warm) frame();
-  AllocationsPerFrame allocations(state);
-  for (auto _ : state) allocations.Frame(frame);
+  RunFrames(state, frame);
   state.SetItemsProcessed(state.iterations() * 16);
 }
 
@@ -92,9 +88,7 @@ void PopFromEnd(benchmark::State& state) {
     for (int64_t i = 0; i < n; ++i) Ops::Append(list, Item(i));
     while (Ops::Count(list) > 0) benchmark::DoNotOptimize(Ops::PopBack(list));
   };
-  for (int warm = 0; warm < 3; ++warm) frame();
-  AllocationsPerFrame allocations(state);
-  for (auto _ : state) allocations.Frame(frame);
+  RunFrames(state, frame);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -111,9 +105,7 @@ void SwapTwoLists(benchmark::State& state) {
     std::swap(elements, ticked);
     benchmark::DoNotOptimize(elements);
   };
-  for (int warm = 0; warm < 3; ++warm) frame();
-  AllocationsPerFrame allocations(state);
-  for (auto _ : state) allocations.Frame(frame);
+  RunFrames(state, frame);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -128,9 +120,7 @@ void TemporaryList(benchmark::State& state) {
     for (int64_t i = 0; i < n; ++i) Ops::Append(list, Item(i));
     benchmark::DoNotOptimize(list);
   };
-  for (int warm = 0; warm < 3; ++warm) frame();
-  AllocationsPerFrame allocations(state);
-  for (auto _ : state) allocations.Frame(frame);
+  RunFrames(state, frame);
   state.SetItemsProcessed(state.iterations() * n);
 }
 

@@ -194,7 +194,7 @@ class BetterList<T>::Enumerator {
   using difference_type = std::ptrdiff_t;
 
   Enumerator(List* list, int32_t index) : list_(list), index_(index) {}
-  auto& operator*() const { return list_->buffer_.items[index_]; }
+  std::conditional_t<Const, const T&, T&> operator*() const { return list_->buffer_.items[index_]; }
   Enumerator& operator++() {
     ++index_;
     return *this;

@@ -78,7 +78,7 @@ class PooledNotifyMessage : public NotifyMessage {
   static Self* Create(std::string name, Args... args) {
     Self* message = Take<Self>();
     message->name_ = std::move(name);
-    message->args_ = std::tuple<Args...>(std::move(args)...);
+    message->args_ = std::forward_as_tuple(std::move(args)...);  // element-wise move
     return message;
   }
 

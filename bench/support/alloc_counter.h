@@ -36,4 +36,13 @@ class AllocationsPerFrame {
   uint64_t made_ = 0;
 };
 
+// Runs `frame` a few times to warm up (pools filled, arrays grown), then once
+// per iteration of the timed loop, counting its allocations.
+template <class Work>
+void RunFrames(benchmark::State& state, Work&& frame) {
+  for (int warm = 0; warm < 3; ++warm) frame();
+  AllocationsPerFrame allocations(state);
+  for (auto _ : state) allocations.Frame(frame);
+}
+
 }  // namespace brio::bench

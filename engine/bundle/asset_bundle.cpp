@@ -56,18 +56,18 @@ bool AssetBundle::Contains(std::string_view name) const {
   return archive && archive->Find(name) != nullptr;
 }
 
-std::weak_ptr<Asset> AssetBundle::LoadAsset(std::string_view name, AssetKind kind) {
+Weak<Object> AssetBundle::LoadAsset(std::string_view name, AssetKind kind) {
   auto archive = this->archive();
   if (!archive) return {};
   const BundleEntry* entry = archive->Find(name);
   if (entry == nullptr || !KindMatches(entry->kind, kind)) return {};
   {
     std::lock_guard lock(mutex_);
-    if (auto found = loaded_.find(entry->name); found != loaded_.end()) return found->second;
+    if (auto found = loaded_.find(entry->name); found != loaded_.end()) return found->second.get();
   }
   // Read and decode outside the lock, so that reads of different assets
   // run side by side; the first to finish is kept.
-  std::shared_ptr<Asset> asset;
+  std::shared_ptr<Object> asset;
   try {
     asset = AssetDecoders::Decode(entry->name, entry->kind, archive->Read(*entry));
   } catch (const std::exception& error) {
@@ -76,7 +76,7 @@ std::weak_ptr<Asset> AssetBundle::LoadAsset(std::string_view name, AssetKind kin
   }
   std::lock_guard lock(mutex_);
   if (archive_ != archive) return {};  // unloaded meanwhile
-  return loaded_.emplace(entry->name, std::move(asset)).first->second;
+  return loaded_.emplace(entry->name, std::move(asset)).first->second.get();
 }
 
 std::shared_ptr<AssetReadRequest> AssetBundle::LoadAssetAsync(std::string_view name, AssetKind kind) {
@@ -104,7 +104,7 @@ std::optional<std::vector<uint8_t>> AssetBundle::ReadScene(std::string_view name
 }
 
 void AssetBundle::UnloadAsset(std::string_view name) {
-  std::shared_ptr<Asset> last;  // destroyed outside the lock
+  std::shared_ptr<Object> last;  // destroyed outside the lock
   std::lock_guard lock(mutex_);
   if (auto found = loaded_.find(std::string(name)); found != loaded_.end()) {
     last = std::move(found->second);
@@ -113,7 +113,7 @@ void AssetBundle::UnloadAsset(std::string_view name) {
 }
 
 void AssetBundle::Unload() {
-  std::unordered_map<std::string, std::shared_ptr<Asset>> assets;
+  std::unordered_map<std::string, std::shared_ptr<Object>> assets;
   std::shared_ptr<const BundleArchive> archive;
   {
     std::lock_guard lock(mutex_);

@@ -1,8 +1,8 @@
 #pragma once
 // AssetBundle: an opened bundle file and the assets loaded from it. The
-// bundle owns every asset it loads and hands out weak links; unloading one
-// asset, or the whole bundle, leaves every link to what was unloaded
-// reading as expired.
+// bundle owns every object it loads and hands out weak links (Weak<Object>);
+// unloading one asset, or the whole bundle, destroys what was loaded, so
+// every link to it reads absent.
 //
 // Failures are written to the engine log with the file's path and the
 // reason, and give an empty result: a file that cannot be opened or is no
@@ -20,13 +20,14 @@
 
 #include "engine/bundle/pending_load.h"
 #include "engine/content/asset.h"
+#include "engine/weak.h"
 
 namespace brio::engine {
 
 class AssetBundle;
 class BundleArchive;
 using BundleOpenRequest = PendingLoad<std::shared_ptr<AssetBundle>>;
-using AssetReadRequest = PendingLoad<std::weak_ptr<Asset>>;
+using AssetReadRequest = PendingLoad<Weak<Object>>;
 
 class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
  public:
@@ -49,7 +50,7 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
 
   // The asset of that name if it is stored as `kind` (Any: any kind but a
   // scene), loading it on first request. Empty for a scene bundle.
-  std::weak_ptr<Asset> LoadAsset(std::string_view name, AssetKind kind = AssetKind::Any);
+  Weak<Object> LoadAsset(std::string_view name, AssetKind kind = AssetKind::Any);
   // The same read on the thread pool; LoadAsset afterwards finds the asset
   // already loaded.
   std::shared_ptr<AssetReadRequest> LoadAssetAsync(std::string_view name, AssetKind kind = AssetKind::Any);
@@ -60,7 +61,8 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   // loaded as assets); none if the bundle has no such scene.
   std::optional<std::vector<uint8_t>> ReadScene(std::string_view name) const;
 
-  // Unloads one loaded asset.
+  // Unloads one loaded asset. Unloading destroys the objects on the calling
+  // thread, which must be the one that reads the weak links (the main thread).
   void UnloadAsset(std::string_view name);
   // Unloads every loaded asset and closes the file; later loads give nothing.
   void Unload();
@@ -72,7 +74,7 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   std::string path_;
   mutable std::mutex mutex_;  // the archive link and the loaded assets, touched by worker reads
   std::shared_ptr<const BundleArchive> archive_;
-  std::unordered_map<std::string, std::shared_ptr<Asset>> loaded_;
+  std::unordered_map<std::string, std::shared_ptr<Object>> loaded_;
 };
 
 }  // namespace brio::engine

@@ -12,7 +12,7 @@
 namespace brio::engine {
 namespace {
 
-std::shared_ptr<Asset> DecodeBuiltIn(std::string name, AssetKind kind, std::vector<uint8_t> bytes) {
+std::shared_ptr<Object> DecodeBuiltIn(std::string name, AssetKind kind, std::vector<uint8_t> bytes) {
   switch (kind) {
     case AssetKind::Texture: return std::make_shared<Texture>(std::move(name), std::move(bytes));
     case AssetKind::AudioClip: return std::make_shared<AudioClip>(std::move(name), std::move(bytes));
@@ -43,7 +43,7 @@ void AssetDecoders::Set(AssetKind kind, AssetDecoder decoder) {
   }
 }
 
-std::shared_ptr<Asset> AssetDecoders::Decode(std::string name, AssetKind kind, std::vector<uint8_t> bytes) {
+std::shared_ptr<Object> AssetDecoders::Decode(std::string name, AssetKind kind, std::vector<uint8_t> bytes) {
   AssetDecoder decoder;
   {
     Registry& registry = Instance();

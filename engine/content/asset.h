@@ -1,13 +1,15 @@
 #pragma once
-// Asset: an object loaded from a bundle. The bundle owns what it loads and
-// hands out weak links, so that unloading the bundle (or the one asset)
-// leaves every link reading as absent; Clone() makes a copy that belongs to
-// its caller instead.
+// Asset: an engine object loaded from a bundle (text, texture, sound clip,
+// manifest). The bundle owns what it loads and hands out weak links, so
+// that unloading the bundle (or the one asset) leaves every link reading as
+// absent; Clone() makes a copy that belongs to its caller instead.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/object.h"
 
 namespace brio::engine {
 
@@ -29,24 +31,18 @@ std::string_view AssetKindName(AssetKind kind);
 // The stored kind of an archive byte; none for Any and unknown values.
 std::optional<AssetKind> StoredAssetKind(uint8_t value);
 
-class Asset {
+class Asset : public Object {
  public:
-  virtual ~Asset() = default;
-  Asset(const Asset&) = delete;
-  Asset& operator=(const Asset&) = delete;
-
-  // The asset path it was stored under.
-  const std::string& name() const { return name_; }
+  // name(): the asset path it was stored under.
   AssetKind kind() const { return kind_; }
 
   // A copy owned by the caller, independent of the bundle.
   virtual std::shared_ptr<Asset> Clone() const = 0;
 
  protected:
-  Asset(std::string name, AssetKind kind) : name_(std::move(name)), kind_(kind) {}
+  Asset(std::string name, AssetKind kind) : Object(std::move(name)), kind_(kind) {}
 
  private:
-  std::string name_;
   AssetKind kind_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/digest.h"
+
 namespace brio {
 namespace {
 
@@ -63,6 +65,17 @@ TEST(BundleNameMap, ResolvesSuffixedNamesOnceListed) {
 
   map.Rebuild({});
   EXPECT_EQ(map.ToBundleName(path), kCoreBundle);
+}
+
+}  // namespace
+}  // namespace brio
+
+namespace brio {
+namespace {
+
+TEST(BundleNaming, LowerCasingCoversLettersBeyondAscii) {
+  EXPECT_EQ(BundleNaming::ComputePathHash("Assets/ÜBER/Größe/a.txt"), BundleNaming::ComputePathHash("assets/über/größe/b.txt"));
+  EXPECT_EQ(BundleNaming::ComputePathHash("Assets/ÜBER/a.txt"), ToHex(Md5(std::string_view("assets/über"))) + ".ab");
 }
 
 }  // namespace

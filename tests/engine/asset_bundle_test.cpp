@@ -46,23 +46,22 @@ TEST_F(AssetBundleTest, LoadsEachKindAsItsObject) {
   EXPECT_FALSE(bundle->isSceneBundle());
   EXPECT_EQ(bundle->GetAllAssetNames().size(), 5u);
 
-  auto text = std::dynamic_pointer_cast<TextAsset>(bundle->LoadAsset("Assets/C/readme.txt").lock());
+  auto text = dynamic_cast<TextAsset*>(bundle->LoadAsset("Assets/C/readme.txt").get());
   ASSERT_TRUE(text);
   EXPECT_EQ(text->text(), "hello");
   EXPECT_EQ(text->name(), "Assets/C/readme.txt");
 
-  auto texture = std::dynamic_pointer_cast<Texture>(bundle->LoadAsset("Assets/C/icon.png", AssetKind::Texture).lock());
+  auto texture = dynamic_cast<Texture*>(bundle->LoadAsset("Assets/C/icon.png", AssetKind::Texture).get());
   ASSERT_TRUE(texture);
   EXPECT_EQ(texture->width(), 16u);
   EXPECT_EQ(texture->height(), 8u);
 
-  auto clip = std::dynamic_pointer_cast<AudioClip>(bundle->LoadAsset("Assets/C/beep.wav").lock());
+  auto clip = dynamic_cast<AudioClip*>(bundle->LoadAsset("Assets/C/beep.wav").get());
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->channels(), 2);
   EXPECT_FLOAT_EQ(clip->length(), 0.5f);
 
-  auto manifest = std::dynamic_pointer_cast<BundleManifest>(
-      bundle->LoadAsset(BundleManifest::AssetName, AssetKind::Manifest).lock());
+  auto manifest = dynamic_cast<BundleManifest*>(bundle->LoadAsset(BundleManifest::AssetName, AssetKind::Manifest).get());
   ASSERT_TRUE(manifest);
   EXPECT_EQ(manifest->GetAllDependencies("a.ab"), std::vector<std::string>{"b.ab"});
 }
@@ -70,17 +69,17 @@ TEST_F(AssetBundleTest, LoadsEachKindAsItsObject) {
 TEST_F(AssetBundleTest, SameAssetLoadsOnceAndWrongKindOrNameGivesNothingSilently) {
   auto bundle = OpenContent();
   test::LogCapture log;
-  auto first = bundle->LoadAsset("Assets/C/readme.txt").lock();
-  EXPECT_EQ(bundle->LoadAsset("Assets/C/readme.txt", AssetKind::Text).lock(), first);
-  EXPECT_TRUE(bundle->LoadAsset("Assets/C/readme.txt", AssetKind::Texture).expired());
-  EXPECT_TRUE(bundle->LoadAsset("Assets/C/missing.txt").expired());
+  auto first = bundle->LoadAsset("Assets/C/readme.txt").get();
+  EXPECT_EQ(bundle->LoadAsset("Assets/C/readme.txt", AssetKind::Text).get(), first);
+  EXPECT_FALSE(bundle->LoadAsset("Assets/C/readme.txt", AssetKind::Texture).alive());
+  EXPECT_FALSE(bundle->LoadAsset("Assets/C/missing.txt").alive());
   EXPECT_TRUE(log.records().empty());
 }
 
 TEST_F(AssetBundleTest, UndecodableAssetIsLoggedWithBundleAndAssetNames) {
   auto bundle = OpenContent();
   test::LogCapture log;
-  EXPECT_TRUE(bundle->LoadAsset("Assets/C/broken.png").expired());
+  EXPECT_FALSE(bundle->LoadAsset("Assets/C/broken.png").alive());
   EXPECT_FALSE(bundle->IsLoaded("Assets/C/broken.png"));
   ASSERT_EQ(log.OfType(LogType::Error).size(), 1u);
   EXPECT_TRUE(log.Contains("Cannot load asset Assets/C/broken.png from bundle " + file + ": not a PNG or JPEG image"));
@@ -88,19 +87,19 @@ TEST_F(AssetBundleTest, UndecodableAssetIsLoggedWithBundleAndAssetNames) {
 
 TEST_F(AssetBundleTest, UnloadingLeavesEveryLinkExpired) {
   auto bundle = OpenContent();
-  std::weak_ptr<Asset> text = bundle->LoadAsset("Assets/C/readme.txt");
-  std::weak_ptr<Asset> icon = bundle->LoadAsset("Assets/C/icon.png");
-  std::shared_ptr<Asset> copy = icon.lock()->Clone();
+  Weak<Object> text = bundle->LoadAsset("Assets/C/readme.txt");
+  Weak<Object> icon = bundle->LoadAsset("Assets/C/icon.png");
+  std::shared_ptr<Asset> copy = dynamic_cast<Asset*>(icon.get())->Clone();
 
   bundle->UnloadAsset("Assets/C/icon.png");
-  EXPECT_TRUE(icon.expired());
-  EXPECT_FALSE(text.expired());
-  EXPECT_FALSE(bundle->LoadAsset("Assets/C/icon.png").expired());  // loads again while the bundle is open
+  EXPECT_FALSE(icon.alive());
+  EXPECT_TRUE(text.alive());
+  EXPECT_TRUE(bundle->LoadAsset("Assets/C/icon.png").alive());  // loads again while the bundle is open
 
   bundle->Unload();
-  EXPECT_TRUE(text.expired());
+  EXPECT_FALSE(text.alive());
   EXPECT_FALSE(bundle->loaded());
-  EXPECT_TRUE(bundle->LoadAsset("Assets/C/readme.txt").expired());
+  EXPECT_FALSE(bundle->LoadAsset("Assets/C/readme.txt").alive());
   EXPECT_TRUE(bundle->GetAllAssetNames().empty());
   EXPECT_EQ(std::dynamic_pointer_cast<Texture>(copy)->width(), 16u);  // the clone is the caller's
 }
@@ -112,7 +111,7 @@ TEST_F(AssetBundleTest, SceneBundleServesScenesOnlyToTheSceneLoader) {
   auto bundle = AssetBundle::LoadFromFile(file, 64);
   ASSERT_TRUE(bundle);
   EXPECT_TRUE(bundle->isSceneBundle());
-  EXPECT_TRUE(bundle->LoadAsset("Assets/Scenes/Main.scene").expired());
+  EXPECT_FALSE(bundle->LoadAsset("Assets/Scenes/Main.scene").alive());
   EXPECT_EQ(bundle->ReadScene("Assets/Scenes/Main.scene"), Bytes("scene text"));
   EXPECT_FALSE(bundle->ReadScene("Assets/Scenes/Other.scene"));
 }
@@ -135,10 +134,10 @@ TEST_F(AssetBundleTest, InstalledDecoderMakesTheObjects) {
     return std::make_shared<Upper>(std::move(name), kind, std::move(bytes));
   });
   auto bundle = OpenContent();
-  auto text = bundle->LoadAsset("Assets/C/readme.txt").lock();
+  auto text = bundle->LoadAsset("Assets/C/readme.txt").get();
   AssetDecoders::Set(AssetKind::Text, nullptr);
-  ASSERT_TRUE(std::dynamic_pointer_cast<Upper>(text));
-  EXPECT_EQ(std::dynamic_pointer_cast<TextAsset>(text)->text(), "HELLO");
+  ASSERT_TRUE(dynamic_cast<Upper*>(text));
+  EXPECT_EQ(dynamic_cast<TextAsset*>(text)->text(), "HELLO");
 }
 
 TEST_F(AssetBundleTest, PendingRequestsFinishWhenTheirResultIsRead) {
@@ -151,11 +150,11 @@ TEST_F(AssetBundleTest, PendingRequestsFinishWhenTheirResultIsRead) {
   EXPECT_FALSE(open->keepWaiting());
 
   auto read = bundle->LoadAssetAsync("Assets/C/icon.png", AssetKind::Texture);
-  auto texture = read->result().lock();
+  auto texture = read->result().get();
   ASSERT_TRUE(texture);
   EXPECT_TRUE(bundle->IsLoaded("Assets/C/icon.png"));
-  EXPECT_EQ(bundle->LoadAsset("Assets/C/icon.png").lock(), texture);
-  EXPECT_TRUE(bundle->LoadAssetAsync("Assets/C/nothing", AssetKind::Any)->result().expired());
+  EXPECT_EQ(bundle->LoadAsset("Assets/C/icon.png").get(), texture);
+  EXPECT_FALSE(bundle->LoadAssetAsync("Assets/C/nothing", AssetKind::Any)->result().alive());
 }
 
 TEST_F(AssetBundleTest, ThreadPoolReadsAndPollingMeetOneAssetPerName) {
@@ -173,10 +172,10 @@ TEST_F(AssetBundleTest, ThreadPoolReadsAndPollingMeetOneAssetPerName) {
   }
   for (size_t i = 0; i < reads.size(); ++i) {
     while (!reads[i]->done()) std::this_thread::yield();
-    auto text = std::dynamic_pointer_cast<TextAsset>(reads[i]->result().lock());
+    auto text = dynamic_cast<TextAsset*>(reads[i]->result().get());
     ASSERT_TRUE(text) << i;
     EXPECT_EQ(text->text(), std::to_string(i % 64));
-    EXPECT_EQ(text, bundle->LoadAsset(text->name()).lock());
+    EXPECT_EQ(text, bundle->LoadAsset(text->name()).get());
   }
 }
 
@@ -185,7 +184,7 @@ TEST_F(AssetBundleTest, ThreadedReadsRacingAnUnloadEndEmptyOrExpired) {
   std::vector<std::shared_ptr<AssetReadRequest>> reads;
   for (int i = 0; i < 32; ++i) reads.push_back(bundle->LoadAssetAsync("Assets/C/readme.txt"));
   bundle->Unload();
-  for (auto& read : reads) EXPECT_TRUE(read->result().expired());
+  for (auto& read : reads) EXPECT_FALSE(read->result().alive());
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+// Bundle archives against plain files holding the same bytes, on a warm
+// page cache:
+//   Open*:  opening a bundle of 1 000 assets (header and index read and
+//           validated) against listing a folder of the same 1 000 files;
+//   Read*:  opening the bundle and reading every asset synchronously, as
+//           engine objects, against opening and reading each plain file
+//           (open, size, one read, close).
+// Assets are 1 KiB and 16 KiB of text. After the runs the time ratios
+// (bundle / plain) are printed.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/bundle_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using brio::engine::AssetBundle;
+using brio::engine::AssetKind;
+
+constexpr int kAssets = 1000;
+constexpr uint64_t kPrefix = 64;
+
+struct Fixture {
+  fs::path folder;
+  fs::path bundle;
+  std::vector<std::string> names;
+  std::vector<fs::path> files;
+};
+
+// One bundle and one folder of plain files per asset size, made once.
+const Fixture& FixtureFor(size_t assetSize) {
+  static std::map<size_t, Fixture> fixtures;
+  auto found = fixtures.find(assetSize);
+  if (found != fixtures.end()) return found->second;
+  Fixture& fixture = fixtures[assetSize];
+  fixture.folder = fs::temp_directory_path() / ("brio-bench-bundle-" + std::to_string(assetSize));
+  fs::remove_all(fixture.folder);
+  fs::create_directories(fixture.folder / "plain");
+  std::mt19937 random(42);
+  brio::engine::BundleWriter writer;
+  for (int i = 0; i < kAssets; ++i) {
+    std::string text(assetSize, ' ');
+    for (char& c : text) c = static_cast<char>('a' + random() % 26);
+    std::string name = "Assets/Content/Bench/asset" + std::to_string(i) + ".txt";
+    fixture.names.push_back(name);
+    fixture.files.push_back(fixture.folder / "plain" / ("asset" + std::to_string(i) + ".txt"));
+    std::ofstream(fixture.files.back(), std::ios::binary) << text;
+    writer.Add(name, AssetKind::Text, std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  std::vector<uint8_t> archive = writer.Serialize();
+  fixture.bundle = fixture.folder / "bench.ab";
+  std::ofstream out(fixture.bundle, std::ios::binary);
+  out << std::string(kPrefix, '\0');
+  out.write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
+  return fixture;
+}
+
+void OpenBundle(benchmark::State& state) {
+  const Fixture& fixture = FixtureFor(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    auto bundle = AssetBundle::LoadFromFile(fixture.bundle.string(), kPrefix);
+    if (!bundle || !bundle->Contains(fixture.names.back())) state.SkipWithError("bundle did not open");
+    benchmark::DoNotOptimize(bundle);
+  }
+}
+
+void OpenPlainFolder(benchmark::State& state) {
+  const Fixture& fixture = FixtureFor(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(fixture.folder / "plain")) count += entry.is_regular_file();
+    if (count != kAssets) state.SkipWithError("files missing");
+  }
+}
+
+void ReadBundle(benchmark::State& state) {
+  const Fixture& fixture = FixtureFor(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    auto bundle = AssetBundle::LoadFromFile(fixture.bundle.string(), kPrefix);
+    for (const std::string& name : fixture.names) {
+      auto asset = bundle->LoadAsset(name, AssetKind::Text);
+      if (!asset) state.SkipWithError("asset missing");
+      benchmark::DoNotOptimize(asset.get());
+    }
+    bundle->Unload();
+  }
+  state.SetBytesProcessed(state.iterations() * kAssets * state.range(0));
+}
+
+void ReadPlainFiles(benchmark::State& state) {
+  const Fixture& fixture = FixtureFor(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    for (const fs::path& file : fixture.files) {
+      // The fastest plain way: open, size, one read, close.
+      int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      struct stat info {};
+      fstat(fd, &info);
+      std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+      if (fd < 0 || read(fd, bytes.data(), bytes.size()) != info.st_size) state.SkipWithError("file missing");
+      close(fd);
+      benchmark::DoNotOptimize(bytes.data());
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * kAssets * state.range(0));
+}
+
+BENCHMARK(OpenBundle)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenPlainFolder)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadBundle)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadPlainFiles)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond);
+
+// Prints the table as usual, then bundle / plain time ratios per size.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* size : {"1024", "16384"}) {
+      Ratio("open", std::string("OpenBundle/") + size, std::string("OpenPlainFolder/") + size);
+      Ratio("read every asset", std::string("ReadBundle/") + size, std::string("ReadPlainFiles/") + size);
+    }
+  }
+
+ private:
+  void Ratio(const char* what, const std::string& bundle, const std::string& plain) {
+    if (!times_.contains(bundle) || !times_.contains(plain)) return;
+    std::printf("ratio %-16s %-18s bundle / plain = %.3f\n", what, bundle.c_str(), times_[bundle] / times_[plain]);
+  }
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  for (size_t size : {1024u, 16384u}) fs::remove_all(FixtureFor(size).folder);
+  return 0;
+}

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/bundle_writer.h"
+#include "engine/content/text_asset.h"
+#include "engine/frame_task.h"
+#include "engine/scene_object.h"
+#include "support/engine_fixture.h"
+#include "support/media_samples.h"
+#include "support/temp_dir.h"
+
+namespace brio::engine {
+namespace {
+
+struct Loader : Behaviour {};
+
+class BundleFrameTaskThreads : public test::EngineFixture {
+ protected:
+  test::TempDir dir;
+  std::string file = dir / "ui.ab";
+  SceneObject* object = SceneObject::Create("loader");
+  Loader* loader = object->Attach<Loader>();
+
+  void SetUp() override {
+    BundleWriter writer;
+    writer.Add("Assets/UI/title.txt", AssetKind::Text, test::Bytes("Title"));
+    std::vector<uint8_t> archive = writer.Serialize();
+    test::WriteFile(file, std::string(64, '\0') + std::string(archive.begin(), archive.end()));
+  }
+  // Steps frames until the task has ended, allowing the pool real time.
+  void StepUntil(const bool& finished) {
+    for (int frame = 0; frame < 1000 && !finished; ++frame) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+};
+
+TEST_F(BundleFrameTaskThreads, FrameTaskWaitsForTheOpenAndTheReadOnThePool) {
+  std::string text;
+  bool finished = false;
+  auto task = [&]() -> FrameTask {
+    auto open = AssetBundle::LoadFromFileAsync(file, 64);
+    co_await open;
+    EXPECT_TRUE(open->done());
+    std::shared_ptr<AssetBundle> bundle = open->result();
+    auto read = bundle->LoadAssetAsync("Assets/UI/title.txt", AssetKind::Text);
+    co_await read;
+    if (auto* asset = dynamic_cast<TextAsset*>(read->result().get())) text = asset->text();
+    finished = true;
+  };
+  loader->StartTask(task());
+  StepUntil(finished);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(text, "Title");
+}
+
+}  // namespace
+}  // namespace brio::engine

@@ -1,0 +1,47 @@
+#include "tools/build/asset_check.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/content/image_header.h"
+#include "engine/content/wave_format.h"
+#include "engine/document.h"
+#include "engine/error.h"
+#include "engine/utf8.h"
+
+namespace brio::build {
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw Error(file.string() + ": cannot be read");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+CheckedAsset ReadAndCheck(const SourceFile& source) {
+  using engine::AssetKind;
+  CheckedAsset checked{ReadBytes(source.file), {}};
+  std::string_view text(reinterpret_cast<const char*>(checked.bytes.data()), checked.bytes.size());
+  try {
+    switch (source.kind) {
+      case AssetKind::Template:
+      case AssetKind::Scene:
+      case AssetKind::Data:
+        checked.references = engine::ListAssetPaths(engine::ParseDocument(text, source.path));
+        break;
+      case AssetKind::Text:
+        if (auto bad = engine::FindInvalidUtf8(text)) throw Error("not UTF-8 text (byte " + std::to_string(*bad) + ")");
+        break;
+      case AssetKind::Texture: engine::ReadImageHeader(checked.bytes); break;
+      case AssetKind::AudioClip: engine::ReadWaveFormat(checked.bytes); break;
+      default: break;
+    }
+  } catch (const Error& error) {
+    throw Error(source.file.string() + ": " + error.what());
+  }
+  return checked;
+}
+
+}  // namespace brio::build
