@@ -30,18 +30,21 @@ AssetBundleWrapper* AssetBundleWrapper::Get(std::string name, std::shared_ptr<en
   return record;
 }
 
-void AssetBundleWrapper::Retain(const OwnerLink& owner) {
-  if (!owner.alive()) throw Error("No owner set");
-  owners_.push_back(owner);
+void AssetBundleWrapper::Retain(engine::Object* owner) {
+  if (owner == nullptr || owner->isBeingDestroyed()) throw Error("No owner set");
+  owners_.emplace_back(owner);
 }
 
-void AssetBundleWrapper::Release(const OwnerLink& owner) {
-  auto found = std::find_if(owners_.begin(), owners_.end(), [&](const OwnerLink& link) { return link.SameOwner(owner); });
+void AssetBundleWrapper::Release(engine::Object* owner) {
+  if (owner == nullptr) return;
+  // A dead link reads null, so it never matches a live object that now
+  // lives at the same address.
+  auto found = std::find(owners_.begin(), owners_.end(), owner);
   if (found != owners_.end()) owners_.erase(found);
 }
 
 bool AssetBundleWrapper::hasOwner() {
-  std::erase_if(owners_, [](const OwnerLink& link) { return !link.alive(); });
+  std::erase_if(owners_, [](const engine::Weak<engine::Object>& link) { return !link.alive(); });
   return !owners_.empty();
 }
 
@@ -58,12 +61,12 @@ bool AssetBundleWrapper::isStreamedSceneAssetBundle() const { return assetBundle
 
 AssetWrapper* AssetBundleWrapper::LoadAsset(const std::string& name, engine::AssetKind type) {
   if (auto cached = name2asset_.find(name); cached != name2asset_.end()) return cached->second;
-  std::shared_ptr<engine::Asset> asset = assetBundle_ ? assetBundle_->LoadAsset(name, type).lock() : nullptr;
-  if (!asset) {
+  engine::Object* asset = assetBundle_ ? assetBundle_->LoadAsset(name, type).get() : nullptr;
+  if (asset == nullptr) {
     Log::Error("Asset not found:", name);
     return nullptr;
   }
-  AssetWrapper* handle = AssetWrapper::Get(this, std::move(asset));
+  AssetWrapper* handle = AssetWrapper::Get(this, asset);
   name2asset_.emplace(name, handle);
   return handle;
 }
@@ -76,10 +79,9 @@ std::shared_ptr<engine::AssetReadRequest> AssetBundleWrapper::LoadAssetAsync(con
 void AssetBundleWrapper::UnloadUnusedAssets() {
   if (hasOwner()) return;
   for (auto& [name, handle] : name2asset_) {
-    std::shared_ptr<engine::Asset> asset = handle->asset();
     // Templates may still have live clones; they go with the full unload.
-    bool isTemplate = asset && asset->kind() == engine::AssetKind::Template;
-    asset.reset();
+    auto* asset = dynamic_cast<engine::Asset*>(handle->asset());
+    bool isTemplate = asset != nullptr && asset->kind() == engine::AssetKind::Template;
     if (!isTemplate && assetBundle_) assetBundle_->UnloadAsset(name);
     handle->Dispose();
   }

@@ -17,8 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/owner_link.h"
 #include "engine/bundle/asset_bundle.h"
+#include "engine/object.h"
+#include "engine/weak.h"
 
 namespace brio {
 
@@ -47,11 +48,13 @@ class AssetBundleWrapper {
   int32_t Release() { return --reference_; }
   int32_t AddReference(int32_t value) { return reference_ += value; }
 
-  // Registers an owner hold. Fails with brio::Error("No owner set") when the
-  // owner is absent or already destroyed. The same owner may hold twice.
-  void Retain(const OwnerLink& owner);
+  // Registers an owner hold: a weak link to any engine object (a scene
+  // object, a component, a loaded asset object kept by a service). Fails with
+  // brio::Error("No owner set") when the owner is absent or already
+  // destroyed. The same owner may hold twice.
+  void Retain(engine::Object* owner);
   // Removes one owner hold of that owner, if it has one.
-  void Release(const OwnerLink& owner);
+  void Release(engine::Object* owner);
 
   // Drops the links of destroyed owners; whether a live one remains.
   bool hasOwner();
@@ -101,7 +104,7 @@ class AssetBundleWrapper {
   std::string name_;
   int32_t reference_ = 0;
   std::shared_ptr<engine::AssetBundle> assetBundle_;
-  std::vector<OwnerLink> owners_;
+  std::vector<engine::Weak<engine::Object>> owners_;
   std::vector<AssetBundleWrapper*> dependencies_;
   std::unordered_map<std::string, AssetWrapper*> name2asset_;
   float unusedTime_ = 0;

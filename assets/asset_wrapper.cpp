@@ -15,17 +15,18 @@ struct AssetWrapperPool {
   }
 };
 
-AssetWrapper* AssetWrapper::Get(AssetBundleWrapper* bundle, std::shared_ptr<engine::Asset> asset) {
+AssetWrapper* AssetWrapper::Get(AssetBundleWrapper* bundle, engine::Object* asset,
+                                std::shared_ptr<engine::Object> owned) {
   AssetWrapper* handle = AssetWrapperPool::Instance().Take([] { return new AssetWrapper(); });
   handle->bundle_ = bundle;
   handle->bundleGeneration_ = bundle != nullptr ? bundle->generation() : 0;
   handle->asset_ = asset;
-  handle->kept_ = bundle != nullptr ? nullptr : std::move(asset);
+  handle->owned_ = std::move(owned);
   return handle;
 }
 
 void AssetWrapper::Dispose() {
-  kept_.reset();  // a pooled handle must not keep a resource alive
+  owned_.reset();  // a pooled handle must not keep a resource alive
   AssetWrapperPool::Instance().Put(this);
 }
 
@@ -33,22 +34,20 @@ AssetBundleWrapper* AssetWrapper::bundle() const {
   return bundle_ != nullptr && bundle_->generation() == bundleGeneration_ ? bundle_ : nullptr;
 }
 
-std::shared_ptr<engine::Asset> AssetWrapper::asset() const { return asset_.lock(); }
-
-std::shared_ptr<engine::Asset> AssetWrapper::Require(const OwnerLink& user) const {
+engine::Object* AssetWrapper::Require(engine::Object* user) const {
   RegisterOwner(user);
   return asset();
 }
 
-void AssetWrapper::RegisterOwner(const OwnerLink& owner) const {
+void AssetWrapper::RegisterOwner(engine::Object* owner) const {
   if (AssetBundleWrapper* record = bundle()) record->Retain(owner);
 }
 
 engine::SceneObject* AssetWrapper::CloneObject(const std::string& name) const {
-  std::shared_ptr<engine::Asset> original = asset();
-  if (!original) throw Error("No asset to clone");
-  auto templ = std::dynamic_pointer_cast<TemplateAsset>(original);
-  if (!templ) throw Error("Invalid conversion of asset " + original->name() + " to a template");
+  engine::Object* original = asset();
+  if (original == nullptr) throw Error("No asset to clone");
+  auto* templ = dynamic_cast<TemplateAsset*>(original);
+  if (templ == nullptr) throw Error("Invalid conversion of asset " + original->name() + " to a template");
   engine::SceneObject* copy = engine::Instantiate(templ->templ());
   copy->set_name(name.empty() ? templ->objectName() : name);
   RegisterOwner(copy);
@@ -57,7 +56,7 @@ engine::SceneObject* AssetWrapper::CloneObject(const std::string& name) const {
 
 void AssetWrapper::LogCurrentException() { engine::EngineLog::CurrentException(); }
 
-void AssetWrapper::Release(const OwnerLink& user) const {
+void AssetWrapper::Release(engine::Object* user) const {
   if (AssetBundleWrapper* record = bundle()) record->Release(user);
 }
 

@@ -12,18 +12,19 @@
 //
 // Stale handles are harmless: the handle remembers the generation of its
 // record, so once that record is disposed bundle() reads null and nothing
-// is registered on the record's next life; the asset itself is a weak link
-// that reads null once the bundle unloaded it. Pooled memory is never
-// freed, so a kept pointer never dangles.
+// is registered on the record's next life; the asset is a weak link that
+// reads null once the bundle unloaded it. Pooled memory is never freed, so
+// a kept handle pointer never dangles.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 
-#include "assets/owner_link.h"
 #include "engine/content/asset.h"
 #include "engine/error.h"
+#include "engine/object.h"
 #include "engine/scene_object.h"
+#include "engine/weak.h"
 
 namespace brio {
 
@@ -31,9 +32,10 @@ class AssetBundleWrapper;
 
 class AssetWrapper {
  public:
-  // A handle from the pool (or a new one). A bundle handle links the asset
-  // weakly (the bundle owns it); a handle without a bundle keeps it alive.
-  static AssetWrapper* Get(AssetBundleWrapper* bundle, std::shared_ptr<engine::Asset> asset);
+  // A handle from the pool (or a new one). A bundle's asset is linked weakly
+  // (the bundle owns it); `owned` keeps an asset without bundle alive.
+  static AssetWrapper* Get(AssetBundleWrapper* bundle, engine::Object* asset,
+                           std::shared_ptr<engine::Object> owned = nullptr);
   // Back to the pool; the caller must not use the handle afterwards.
   void Dispose();
 
@@ -41,26 +43,26 @@ class AssetWrapper {
   // has been disposed.
   AssetBundleWrapper* bundle() const;
   // The asset; null for a scene bundle's handle, or once it was unloaded.
-  std::shared_ptr<engine::Asset> asset() const;
+  engine::Object* asset() const { return asset_.get(); }
 
   // The asset; registers nothing.
-  std::shared_ptr<engine::Asset> Require() const { return asset(); }
+  engine::Object* Require() const { return asset(); }
   // The asset, registering `user` as an owner of the bundle first (fails
   // with brio::Error("No owner set") for an absent or destroyed user when
   // there is a bundle).
-  std::shared_ptr<engine::Asset> Require(const OwnerLink& user) const;
+  engine::Object* Require(engine::Object* user) const;
   // The same, as a T: null when there is no asset, brio::Error (invalid
   // conversion) when the asset is not a T. The owner is registered first.
   template <class T>
-  std::shared_ptr<T> Require() const {
+  T* Require() const {
     return As<T>(asset());
   }
   template <class T>
-  std::shared_ptr<T> Require(const OwnerLink& user) const {
+  T* Require(engine::Object* user) const {
     return As<T>(Require(user));
   }
   // Removes one owner hold of `user` from the bundle, if there is a bundle.
-  void Release(const OwnerLink& user) const;
+  void Release(engine::Object* user) const;
 
   // A copy of the template in the scene, as a new root object named `name`
   // (the template's file name when empty), registered as an owner of the
@@ -94,10 +96,11 @@ class AssetWrapper {
   template <class T>
   std::shared_ptr<T> CloneAsset() const {
     try {
-      std::shared_ptr<engine::Asset> original = asset();
-      if (!original) throw Error("No asset to clone");
-      std::shared_ptr<T> copy = As<T>(original->Clone());
-      RegisterOwner(copy);
+      auto* original = dynamic_cast<engine::Asset*>(asset());
+      if (original == nullptr) throw Error("No asset to clone");
+      auto copy = std::dynamic_pointer_cast<T>(original->Clone());
+      if (!copy) throw Error("Invalid conversion of a copy of asset " + original->name());
+      RegisterOwner(copy.get());
       return copy;
     } catch (...) {
       LogCurrentException();
@@ -112,23 +115,23 @@ class AssetWrapper {
   AssetWrapper() = default;
   friend struct AssetWrapperPool;
 
-  void RegisterOwner(const OwnerLink& owner) const;
+  void RegisterOwner(engine::Object* owner) const;
   // Instantiates the template, names the copy and registers it as an
   // owner; brio::Error on any failure.
   engine::SceneObject* CloneObject(const std::string& name) const;
   static void LogCurrentException();
   template <class T>
-  static std::shared_ptr<T> As(const std::shared_ptr<engine::Asset>& asset) {
-    if (!asset) return nullptr;
-    auto typed = std::dynamic_pointer_cast<T>(asset);
-    if (!typed) throw Error("Invalid conversion of asset " + asset->name());
+  static T* As(engine::Object* asset) {
+    if (asset == nullptr) return nullptr;
+    auto* typed = dynamic_cast<T*>(asset);
+    if (typed == nullptr) throw Error("Invalid conversion of asset " + asset->name());
     return typed;
   }
 
   AssetBundleWrapper* bundle_ = nullptr;
   uint32_t bundleGeneration_ = 0;
-  std::weak_ptr<engine::Asset> asset_;
-  std::shared_ptr<engine::Asset> kept_;  // only for handles without a bundle
+  engine::Weak<engine::Object> asset_;
+  std::shared_ptr<engine::Object> owned_;  // only for handles without a bundle
 };
 
 }  // namespace brio

@@ -95,7 +95,7 @@ class SysAsset : public MonoSingleton<SysAsset> {
   template <class T>
   static AssetWrapper* LoadResource(const std::string& path) {
     AssetWrapper* handle = LoadResource(path);
-    if (handle != nullptr && std::dynamic_pointer_cast<T>(handle->asset()) == nullptr) {
+    if (handle != nullptr && dynamic_cast<T*>(handle->asset()) == nullptr) {
       handle->Dispose();
       return nullptr;
     }

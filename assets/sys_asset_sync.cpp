@@ -87,7 +87,7 @@ AssetBundleWrapper* SysAsset::LoadBundle(const std::string& bundleName) {
 }
 
 AssetWrapper* SysAsset::LoadResource(const std::string& path, engine::AssetKind type) {
-  std::shared_ptr<engine::Asset> asset;
+  std::shared_ptr<engine::Object> asset;
   try {
     std::optional<std::filesystem::path> file = engine::Resources::Find(path);
     if (!file) return nullptr;
@@ -104,7 +104,9 @@ AssetWrapper* SysAsset::LoadResource(const std::string& path, engine::AssetKind 
     Log::Error("Resource cannot be loaded:", path, error.what());
     return nullptr;
   }
-  return asset ? AssetWrapper::Get(nullptr, std::move(asset)) : nullptr;
+  if (!asset) return nullptr;
+  engine::Object* object = asset.get();
+  return AssetWrapper::Get(nullptr, object, std::move(asset));
 }
 
 }  // namespace brio

@@ -1,84 +1,68 @@
 #include "asset_fixture.h"
 
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "engine/application.h"
-#include "engine/bundle/bundle_writer.h"
-#include "engine/content/bundle_manifest.h"
+#include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
+#include "tools/build/content_build.h"
 
 namespace brio::test {
-namespace {
+namespace fs = std::filesystem;
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-void WriteBundleFile(const std::filesystem::path& file, const engine::BundleWriter& writer) {
-  std::filesystem::create_directories(file.parent_path());
-  std::vector<uint8_t> archive = writer.Serialize();
-  std::ofstream out(file, std::ios::binary);
-  std::string prefix(SysAsset::ABPadding, '#');
-  out.write(prefix.data(), static_cast<std::streamsize>(prefix.size()));
-  out.write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
-}
-
-}  // namespace
-
-AssetTest::AssetTest() : packaged(temp / "package"), persistent(temp / "persistent") {
-  std::filesystem::create_directories(packaged);
-  std::filesystem::create_directories(persistent);
+AssetTest::AssetTest()
+    : source(temp / "source"), packaged(temp / "package"), persistent(temp / "persistent") {
+  fs::create_directories(source);
+  fs::create_directories(packaged);
+  fs::create_directories(persistent);
   engine::Application::set_streamingAssetsPath(packaged);
   engine::Application::set_persistentDataPath(persistent);
+  engine::Application::set_resourcesPath(temp / "package-resources");
+  engine::Resources::ClearCache();
 }
 
-void AssetTest::Add(const std::string& path, engine::AssetKind kind, std::string text) {
-  directories_[path.substr(0, path.rfind('/'))][path] = {kind, std::move(text)};
+void AssetTest::Add(const std::string& path, const std::string& text) {
+  WriteFile(fs::path(source) / path, text);
+  std::string directory = path.substr(0, path.rfind('/'));
+  firstAsset_.emplace(directory, path);
 }
 
 void AssetTest::Depend(const std::string& directory, const std::string& dependency) {
-  depends_[directory].insert(dependency);
-}
-
-void AssetTest::Suffix(const std::string& directory, const std::string& suffix) { suffixes_[directory] = suffix; }
-
-std::string AssetTest::BundleOf(const std::string& directory) const {
-  std::string hashed = SysAsset::ComputePathHash(directory + "/file");
-  auto suffix = suffixes_.find(directory);
-  if (suffix == suffixes_.end()) return hashed;
-  return hashed.substr(0, hashed.size() - SysAsset::ABExt.size()) + "_" + suffix->second + std::string(SysAsset::ABExt);
+  std::string target = firstAsset_.at(dependency);
+  std::string name = "Link" + std::to_string(std::hash<std::string>()(dependency) % 100000);
+  Add(directory + "/" + name + ".tmpl",
+      "object \"" + name + "\" {\n  component Links { target: asset \"" + target + "\" }\n}\n");
 }
 
 void AssetTest::Build(const std::string& root) {
-  std::filesystem::path folder = std::filesystem::path(root.empty() ? packaged : root) / "AB";
-  std::vector<engine::BundleManifest::Entry> entries;
-  for (const auto& [directory, assets] : directories_) {
-    engine::BundleWriter writer;
-    for (const auto& [path, stored] : assets) writer.Add(path, stored.kind, Bytes(stored.text));
-    WriteBundleFile(folder / BundleOf(directory), writer);
-
-    // The manifest lists direct and indirect dependencies.
-    std::set<std::string> all;
-    std::vector<std::string> open(depends_[directory].begin(), depends_[directory].end());
-    while (!open.empty()) {
-      std::string next = open.back();
-      open.pop_back();
-      if (!all.insert(next).second) continue;
-      for (const std::string& further : depends_[next]) open.push_back(further);
-    }
-    engine::BundleManifest::Entry entry{BundleOf(directory), {}};
-    for (const std::string& dependency : all) entry.dependencies.push_back(BundleOf(dependency));
-    entries.push_back(std::move(entry));
+  build::BuildOptions options;
+  options.source = source;
+  options.out = temp / ("out" + std::to_string(builds_++));
+  options.suffixedNames = suffixed_;
+  build::BuildReport report = build::BuildContent(options);
+  names_.clear();
+  for (const auto* list : {&report.built, &report.unchanged}) {
+    for (const auto& bundle : *list) names_[bundle.directory] = bundle.name;
   }
-  engine::BundleWriter manifest;
-  manifest.Add(std::string(engine::BundleManifest::AssetName), engine::AssetKind::Manifest,
-               Bytes(engine::BundleManifest(entries).Serialize()));
-  WriteBundleFile(folder / std::string(SysAsset::ABManifest), manifest);
+  build::OutputLayout layout(options.out);
+  fs::path target = fs::path(root.empty() ? packaged : root) / "AB";
+  fs::create_directories(target);
+  fs::copy(layout.package, target, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  if (fs::exists(layout.resources)) {
+    fs::copy(layout.resources, engine::Application::resourcesPath(),
+             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  }
 }
 
-void AssetTest::RemoveBundleFile(const std::string& directory, const std::string& root) {
-  std::filesystem::remove(std::filesystem::path(root.empty() ? packaged : root) / "AB" / BundleOf(directory));
+void AssetTest::RemoveBundleFile(const std::string& directory) {
+  fs::remove(fs::path(packaged) / "AB" / BundleOf(directory));
+}
+
+std::string AssetTest::BundleOf(const std::string& directory) const {
+  auto found = names_.find(directory);
+  return found != names_.end() ? found->second : SysAsset::ComputePathHash(directory + "/file");
 }
 
 SysAsset& AssetTest::Assets() {

@@ -1,13 +1,11 @@
 #pragma once
-// AssetTest: a fresh package folder and persistent folder per test, content
-// described directory by directory and written as real bundle files (the
-// 64-byte prefix, the archive, the manifest bundle), and the asset service
-// on a scene object with a known `expire`.
+// AssetTest: content written as source files into a fresh folder per test
+// and built by the content build into a package folder, whose "AB" folder,
+// resources folder and persistent folder the application then uses; and
+// the asset service on a scene object with a known `expire`.
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "assets/sys_asset.h"
 #include "support/engine_fixture.h"
@@ -21,18 +19,20 @@ class AssetTest : public EngineFixture {
 
   AssetTest();
 
-  // Source content: an asset of a directory's bundle.
-  void Add(const std::string& path, engine::AssetKind kind = engine::AssetKind::Text, std::string text = "text");
-  // The bundle of `directory` depends on the bundle of `dependency`.
+  // A source file: "Assets/…" for bundled content (its extension decides
+  // its kind), "Resources/…" for a built-in resource.
+  void Add(const std::string& path, const std::string& text = "text");
+  // The bundle of `directory` depends on the bundle of `dependency` (a
+  // template in `directory` refers to the first asset added to `dependency`).
   void Depend(const std::string& directory, const std::string& dependency);
-  // The bundle of `directory` gets the full name <hash>_<suffix>.ab.
-  void Suffix(const std::string& directory, const std::string& suffix);
-  // Writes every bundle and the manifest into <root>/AB (the package folder
-  // by default).
+  // Bundles are named "<hash>_<directory name>.ab" from the next build on.
+  void UseSuffixedNames() { suffixed_ = true; }
+  // Builds the content; the package's "AB" folder goes to <root>/AB (the
+  // packaged data folder by default).
   void Build(const std::string& root = "");
-  void RemoveBundleFile(const std::string& directory, const std::string& root = "");
+  void RemoveBundleFile(const std::string& directory);
 
-  // The full bundle name of a directory's bundle.
+  // The full bundle name of a directory's bundle, as the last build named it.
   std::string BundleOf(const std::string& directory) const;
   // The service, created on first use.
   SysAsset& Assets();
@@ -46,17 +46,15 @@ class AssetTest : public EngineFixture {
   void StepUntil(const std::function<bool()>& done, int maxFrames = 2000);
 
   TempDir temp;
+  std::string source;
   std::string packaged;
   std::string persistent;
 
  private:
-  struct Stored {
-    engine::AssetKind kind;
-    std::string text;
-  };
-  std::map<std::string, std::map<std::string, Stored>> directories_;  // directory -> path -> asset
-  std::map<std::string, std::set<std::string>> depends_;
-  std::map<std::string, std::string> suffixes_;
+  std::map<std::string, std::string> firstAsset_;  // directory -> its first asset path
+  std::map<std::string, std::string> names_;       // directory -> full bundle name
+  bool suffixed_ = false;
+  int builds_ = 0;
   SysAsset* service_ = nullptr;
 };
 

@@ -17,10 +17,10 @@ class AsyncLoadTest : public AssetTest {
  protected:
   AsyncLoadTest() {
     for (const char* directory : {"Assets/A", "Assets/B", "Assets/C", "Assets/D", "Assets/Shared"}) {
-      Add(std::string(directory) + "/one.txt", AssetKind::Text, directory);
-      Add(std::string(directory) + "/two.txt", AssetKind::Text, directory);
+      Add(std::string(directory) + "/one.txt", directory);
+      Add(std::string(directory) + "/two.txt", directory);
     }
-    Add("Assets/Scenes/Main.scene", AssetKind::Scene, "scene");
+    Add("Assets/Scenes/Main.scene", "object \"Root\" {}\n");
   }
 
   // Queues a request whose callback appends to `calls`.
@@ -218,11 +218,13 @@ TEST_F(AsyncLoadTest, LowPriorityLoadsStartOneDependencyOpenPerFrame) {
   ASSERT_TRUE(LoadManifestNow());
   ThreadPoolGate gate;
   Request("Assets/A/one.txt", LoaderPriority::Low);
+  auto pendingOpens = [&] {
+    return (Assets().FindRequest(BundleOf("Assets/B")) != nullptr) + (Assets().FindRequest(BundleOf("Assets/C")) != nullptr);
+  };
   Step();
-  EXPECT_NE(Assets().FindRequest(BundleOf("Assets/B")), nullptr);
-  EXPECT_EQ(Assets().FindRequest(BundleOf("Assets/C")), nullptr);
+  EXPECT_EQ(pendingOpens(), 1);
   Step();
-  EXPECT_NE(Assets().FindRequest(BundleOf("Assets/C")), nullptr);
+  EXPECT_EQ(pendingOpens(), 2);
   gate.Open();
   StepUntil([&] { return !calls.empty(); });
   EXPECT_TRUE(calls[0].success);

@@ -16,9 +16,9 @@ using engine::SceneObject;
 class BundleRecordTest : public AssetTest {
  protected:
   BundleRecordTest() {
-    Add("Assets/Game/Hero.txt", AssetKind::Text, "hero");
-    Add("Assets/Game/Level.bytes", AssetKind::Bytes, "level");
-    Add("Assets/Other/Thing.txt", AssetKind::Text, "thing");
+    Add("Assets/Game/Hero.txt", "hero");
+    Add("Assets/Game/Level.bytes", "level");
+    Add("Assets/Other/Thing.txt", "thing");
     Build();
   }
 };
@@ -104,7 +104,7 @@ TEST_F(BundleRecordTest, AHandleOutlivingItsBundleNeverActsOnTheRecordsNextLife)
 
 TEST_F(BundleRecordTest, HandlesWithoutBundleRegisterNothing) {
   auto text = std::make_shared<engine::TextAsset>("Loose", AssetKind::Text, std::vector<uint8_t>{'x'});
-  AssetWrapper* loose = AssetWrapper::Get(nullptr, text);
+  AssetWrapper* loose = AssetWrapper::Get(nullptr, text.get(), text);
   text.reset();
   SceneObject* user = SceneObject::Create("User");
   EXPECT_NE(loose->Require(user), nullptr);  // kept alive by the handle itself
@@ -118,6 +118,7 @@ TEST_F(BundleRecordTest, ACloneOfAnAssetOwnsTheBundleWhileItLives) {
   auto copy = hero->CloneAsset<engine::TextAsset>();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->text(), "hero");
+  EXPECT_NE(copy.get(), hero->asset());
   EXPECT_FALSE(hero->bundle()->unused());
   copy.reset();
   EXPECT_TRUE(hero->bundle()->unused());

@@ -14,11 +14,11 @@ using engine::AssetKind;
 class SyncLoadTest : public AssetTest {
  protected:
   SyncLoadTest() {
-    Add("Assets/Game/Hero.txt", AssetKind::Text, "hero");
-    Add("Assets/Game/Level.bytes", AssetKind::Bytes, "level");
+    Add("Assets/Game/Hero.txt", "hero");
+    Add("Assets/Game/Level.bytes", "level");
     Add("Assets/Shared/Font.txt");
     Add("Assets/Shared/Deep/Glyphs.txt");
-    Add("Assets/Scenes/Main.scene", AssetKind::Scene, "scene");
+    Add("Assets/Scenes/Main.scene", "object \"Root\" {}\n");
     Depend("Assets/Game", "Assets/Shared");
     Depend("Assets/Shared", "Assets/Shared/Deep");
   }
@@ -117,7 +117,7 @@ TEST_F(SyncLoadTest, AFailedLoadLeavesWhatItOpenedRegisteredButNotReadyAndTheNex
 
 TEST_F(SyncLoadTest, ADownloadedCopyInThePersistentFolderWinsOverThePackagedOne) {
   Build();
-  Add("Assets/Game/Hero.txt", AssetKind::Text, "downloaded hero");
+  Add("Assets/Game/Hero.txt", "downloaded hero");
   Build(persistent);
   auto text = Assets().LoadAsset("Assets/Game/Hero.txt")->Require<engine::TextAsset>();
   EXPECT_EQ(text->text(), "downloaded hero");
