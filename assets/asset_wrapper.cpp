@@ -50,7 +50,6 @@ engine::SceneObject* AssetWrapper::CloneObject(const std::string& name) const {
   if (templ == nullptr) throw Error("Invalid conversion of asset " + original->name() + " to a template");
   engine::SceneObject* copy = engine::Instantiate(templ->templ());
   copy->set_name(name.empty() ? templ->objectName() : name);
-  RegisterOwner(copy);
   return copy;
 }
 

@@ -75,13 +75,15 @@ class AssetWrapper {
   T* Clone(const std::string& name = "") const {
     try {
       engine::SceneObject* copy = CloneObject(name);
+      T* typed = nullptr;
       if constexpr (std::is_same_v<T, engine::SceneObject>) {
-        return copy;
+        typed = copy;
       } else {
-        T* typed = copy->Find<T>();
+        typed = copy->Find<T>();
         if (typed == nullptr) throw Error("Invalid conversion of the clone " + copy->name());
-        return typed;
       }
+      RegisterOwner(copy);
+      return typed;
     } catch (...) {
       LogCurrentException();
       return nullptr;
@@ -116,8 +118,7 @@ class AssetWrapper {
   friend struct AssetWrapperPool;
 
   void RegisterOwner(engine::Object* owner) const;
-  // Instantiates the template, names the copy and registers it as an
-  // owner; brio::Error on any failure.
+  // Instantiates the template and names the copy; brio::Error on failure.
   engine::SceneObject* CloneObject(const std::string& name) const;
   static void LogCurrentException();
   template <class T>

@@ -1,11 +1,17 @@
 // SysAsset: the service's life and its per-frame update.
 #include "assets/sys_asset.h"
 
+#include "engine/reflect.h"
+
 namespace brio {
 namespace {
 
 // Lanes (frame tasks) per priority: High, Normal, Low.
 constexpr int32_t kLanesPerQueue[] = {1, 5, 1};
+
+// `expire` is a setting of the service's template.
+const auto reflectSysAsset =
+    engine::Reflect<SysAsset>("SysAsset").Base<engine::Behaviour>().Field("expire", &SysAsset::expire);
 
 }  // namespace
 
