@@ -13,9 +13,9 @@ namespace {
 
 using engine::AssetKind;
 
-class AsyncLoadTest : public AssetTest {
+class AsyncLoadThreadTest : public AssetTest {
  protected:
-  AsyncLoadTest() {
+  AsyncLoadThreadTest() {
     for (const char* directory : {"Assets/A", "Assets/B", "Assets/C", "Assets/D", "Assets/Shared"}) {
       Add(std::string(directory) + "/one.txt", directory);
       Add(std::string(directory) + "/two.txt", directory);
@@ -33,7 +33,7 @@ class AsyncLoadTest : public AssetTest {
   std::vector<AssetLoadResult> calls;
 };
 
-TEST_F(AsyncLoadTest, HandlesCountFromZeroAcrossQueuesAndAnEmptyPathUsesNone) {
+TEST_F(AsyncLoadThreadTest, HandlesCountFromZeroAcrossQueuesAndAnEmptyPathUsesNone) {
   Build();
   LogCapture log;
   EXPECT_EQ(Request("Assets/A/one.txt", LoaderPriority::High), 0);
@@ -46,7 +46,7 @@ TEST_F(AsyncLoadTest, HandlesCountFromZeroAcrossQueuesAndAnEmptyPathUsesNone) {
   EXPECT_EQ(calls[1].handle, 1);
 }
 
-TEST_F(AsyncLoadTest, RequestsOfOneFrameGoToTheNormalLanesInTurn) {
+TEST_F(AsyncLoadThreadTest, RequestsOfOneFrameGoToTheNormalLanesInTurn) {
   Build();
   const char* paths[] = {"Assets/A/one.txt", "Assets/B/one.txt", "Assets/C/one.txt",
                          "Assets/D/one.txt", "Assets/Shared/one.txt", "Assets/A/two.txt"};
@@ -65,7 +65,7 @@ TEST_F(AsyncLoadTest, RequestsOfOneFrameGoToTheNormalLanesInTurn) {
   EXPECT_LT(position("Assets/A/one.txt"), position("Assets/A/two.txt"));  // a lane works on one request at a time
 }
 
-TEST_F(AsyncLoadTest, MergedRequestsLoadOnceAndCallBackInRequestOrderWithTheirOwnHandleAndData) {
+TEST_F(AsyncLoadThreadTest, MergedRequestsLoadOnceAndCallBackInRequestOrderWithTheirOwnHandleAndData) {
   Build();
   int64_t first = Request("Assets/A/one.txt", LoaderPriority::Normal, std::string("first"));
   int64_t second = Request("Assets/A/one.txt", LoaderPriority::Normal, std::string("second"));
@@ -84,7 +84,7 @@ TEST_F(AsyncLoadTest, MergedRequestsLoadOnceAndCallBackInRequestOrderWithTheirOw
   EXPECT_EQ(calls[0].bundle, Record("Assets/A"));
 }
 
-TEST_F(AsyncLoadTest, AFailingCallbackDoesNotStopTheMergedOnes) {
+TEST_F(AsyncLoadThreadTest, AFailingCallbackDoesNotStopTheMergedOnes) {
   Build();
   LogCapture log;
   Assets().LoadAssetAsync("Assets/A/one.txt", [](const AssetLoadResult&) { throw Error("callback failed"); });
@@ -96,7 +96,7 @@ TEST_F(AsyncLoadTest, AFailingCallbackDoesNotStopTheMergedOnes) {
   StepUntil([&] { return calls.size() == 2; });
 }
 
-TEST_F(AsyncLoadTest, OnlyTheHighestQueueWithWorkStartsRequests) {
+TEST_F(AsyncLoadThreadTest, OnlyTheHighestQueueWithWorkStartsRequests) {
   Build();
   ThreadPoolGate gate;  // keeps the High request's open pending
   Request("Assets/A/one.txt", LoaderPriority::High);
@@ -116,7 +116,7 @@ TEST_F(AsyncLoadTest, OnlyTheHighestQueueWithWorkStartsRequests) {
   EXPECT_TRUE(calls[1].success);
 }
 
-TEST_F(AsyncLoadTest, ARequestWhoseBundleIsReadyStartsItsReadInTheFrameItIsPickedUp) {
+TEST_F(AsyncLoadThreadTest, ARequestWhoseBundleIsReadyStartsItsReadInTheFrameItIsPickedUp) {
   Build();
   Assets().LoadAsset("Assets/A/one.txt");
   AssetBundleWrapper* a = Record("Assets/A");
@@ -130,7 +130,7 @@ TEST_F(AsyncLoadTest, ARequestWhoseBundleIsReadyStartsItsReadInTheFrameItIsPicke
   EXPECT_TRUE(a->IsLoaded("Assets/A/two.txt"));
 }
 
-TEST_F(AsyncLoadTest, TwoLoadsSharingAMissingDependencyOpenItOnceAndBalanceItsCount) {
+TEST_F(AsyncLoadThreadTest, TwoLoadsSharingAMissingDependencyOpenItOnceAndBalanceItsCount) {
   Depend("Assets/A", "Assets/Shared");
   Depend("Assets/B", "Assets/Shared");
   Build();
@@ -150,7 +150,7 @@ TEST_F(AsyncLoadTest, TwoLoadsSharingAMissingDependencyOpenItOnceAndBalanceItsCo
   EXPECT_EQ(Record("Assets/B")->reference(), 0);
 }
 
-TEST_F(AsyncLoadTest, ASynchronousLoadTakesOverAPendingOpenAndTheCountsBalance) {
+TEST_F(AsyncLoadThreadTest, ASynchronousLoadTakesOverAPendingOpenAndTheCountsBalance) {
   Depend("Assets/A", "Assets/Shared");
   Depend("Assets/B", "Assets/Shared");
   Build();
@@ -180,7 +180,7 @@ TEST_F(AsyncLoadTest, ASynchronousLoadTakesOverAPendingOpenAndTheCountsBalance) 
   EXPECT_EQ(Record("Assets/C")->reference(), 0);
 }
 
-TEST_F(AsyncLoadTest, FailuresCallBackWithWhatWasFound) {
+TEST_F(AsyncLoadThreadTest, FailuresCallBackWithWhatWasFound) {
   Build();
   RemoveBundleFile("Assets/B");
   LogCapture log;
@@ -211,7 +211,7 @@ TEST_F(AsyncLoadTest, FailuresCallBackWithWhatWasFound) {
   EXPECT_EQ(scene.asset, nullptr);
 }
 
-TEST_F(AsyncLoadTest, LowPriorityLoadsStartOneDependencyOpenPerFrame) {
+TEST_F(AsyncLoadThreadTest, LowPriorityLoadsStartOneDependencyOpenPerFrame) {
   Depend("Assets/A", "Assets/B");
   Depend("Assets/A", "Assets/C");
   Build();

@@ -39,17 +39,31 @@ TEST_F(BundleRecordTest, OwnerHoldsCountPerRetainAndEndWithTheirObject) {
   EXPECT_EQ(game->ownerCount(), 0u);
 }
 
+// Tries to become an owner while it is being destroyed.
+class LateUser : public engine::Behaviour {
+ public:
+  AssetWrapper* handle = nullptr;
+  std::string* failure = nullptr;
+
+ protected:
+  void OnDestroying() override {
+    try {
+      handle->Require(this);
+    } catch (const Error& error) {
+      *failure = error.what();
+    }
+  }
+};
+
 TEST_F(BundleRecordTest, RequireWithoutALiveUserFailsAndRegistersNothing) {
   AssetWrapper* hero = Assets().LoadAsset("Assets/Game/Hero.txt");
-  SceneObject* gone = SceneObject::Create("Gone");
-  engine::DestroyNow(gone);
   EXPECT_THROW(hero->Require(nullptr), Error);
-  try {
-    hero->Require(gone);
-    FAIL() << "a destroyed user was accepted";
-  } catch (const Error& error) {
-    EXPECT_STREQ(error.what(), "No owner set");
-  }
+  std::string failure;
+  auto* late = SceneObject::Create("Late")->Attach<LateUser>();
+  late->handle = hero;
+  late->failure = &failure;
+  engine::DestroyNow(&late->sceneObject());
+  EXPECT_EQ(failure, "No owner set");
   EXPECT_EQ(hero->bundle()->ownerCount(), 0u);
 }
 
