@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/sys_notify.h"
+#include "engine/frame_loop.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -29,7 +30,8 @@ class Summer : public brio::IObserver {
 
 void Bus(benchmark::State& state) {
   const auto observerCount = static_cast<int>(state.range(0));
-  brio::SysNotify bus;
+  brio::engine::Engine::Reset();
+  brio::SysNotify& bus = *brio::SysNotify::Instance();
   std::vector<Summer> observers(observerCount);
   for (Summer& observer : observers) bus.AddObserver(kChannel, &observer);
   const auto frame = [&] {
@@ -38,6 +40,7 @@ void Bus(benchmark::State& state) {
   RunFrames(state, frame);
   benchmark::DoNotOptimize(observers.front().sum);
   state.SetItemsProcessed(state.iterations() * kMessagesPerFrame * observerCount);
+  brio::engine::Engine::Reset();
 }
 
 void FunctionVector(benchmark::State& state) {

@@ -84,14 +84,15 @@ void LogFile::Close() {
 void LogFile::Write(std::string_view condition, std::string_view stackTrace, engine::LogType type) {
   std::lock_guard lock(mutex_);
   if (file_ == nullptr) return;
+  std::time_t now = std::chrono::system_clock::to_time_t(clock_());
   record_.clear();
-  fmt::format_to(std::back_inserter(record_), "{}[{}]{}\n", Label(type), Timestamp(), condition);
+  fmt::format_to(std::back_inserter(record_), "{}[{}]{}\n", Label(type), Timestamp(now), condition);
   if (HasStackTrace(type)) {
     record_.append(stackTrace);
     record_ += '\n';
   }
   length_ += static_cast<int64_t>(std::fwrite(record_.data(), 1, record_.size(), file_));
-  if (length_ > maxFileSize_) Rotate();
+  if (length_ > maxFileSize_ && now != failedRotation_) Rotate(now);
 }
 
 void LogFile::Reopen() {
@@ -102,18 +103,16 @@ void LogFile::Reopen() {
   length_ = fstat(fileno(file_), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
 }
 
-void LogFile::Rotate() {
+void LogFile::Rotate(std::time_t now) {
   std::fclose(file_);
   file_ = nullptr;
-  std::tm local = ToLocal(std::chrono::system_clock::to_time_t(clock_()));
-  RenameNoReplace(path_, path_ + FormatRotationSuffix(local));
+  if (!RenameNoReplace(path_, path_ + FormatRotationSuffix(ToLocal(now)))) failedRotation_ = now;
   Reopen();  // a fresh file, or the full one again when the rename failed
 }
 
-const std::string& LogFile::Timestamp() {
+const std::string& LogFile::Timestamp(std::time_t now) {
   // Converting to local time costs more than writing the record; one
   // conversion a second is enough.
-  std::time_t now = std::chrono::system_clock::to_time_t(clock_());
   if (now != stampSecond_) {
     stamp_ = FormatTimestamp(ToLocal(now));
     stampSecond_ = now;

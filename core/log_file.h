@@ -25,8 +25,11 @@
 // renamed to its path followed by the local time as "_yyyy_MMdd_HH_mm_ss",
 // and a new file is opened at the path. A rename never replaces an existing
 // file (a rotation within the same second): the full file is then opened
-// again for appending and the next record retries. Failures to open, close
-// or rename are silent: while the file is not open, records are dropped.
+// again for appending and the next record retries - the next one of a later
+// second, as within the same second the name it would take is the one that
+// was taken, and trying again for every record would slow a burst of
+// messages down tenfold. Failures to open, close or rename are silent: while
+// the file is not open, records are dropped.
 //
 // Safe from any thread: writing a record, the size check and the rotation
 // are one critical section, so records are whole and never interleaved.
@@ -65,8 +68,8 @@ class LogFile {
 
  private:
   void Reopen();
-  void Rotate();
-  const std::string& Timestamp();
+  void Rotate(std::time_t now);
+  const std::string& Timestamp(std::time_t now);
 
   const std::string path_;
   const int64_t maxFileSize_;
@@ -76,6 +79,7 @@ class LogFile {
   int64_t length_ = 0;
   std::time_t stampSecond_ = -1;  // the second that stamp_ shows
   std::string stamp_;
+  std::time_t failedRotation_ = -1;  // the second whose rotated name was taken
   std::string record_;  // reused for every record, under the lock
 };
 

@@ -66,6 +66,7 @@ size_t ReadFully(const LzmaAlone::Reader& read, std::span<uint8_t> buffer) {
 LzmaAlone::Reader FromMemory(std::span<const uint8_t>& rest) {
   return [&rest](std::span<uint8_t> buffer) {
     size_t n = std::min(buffer.size(), rest.size());
+    if (n == 0) return n;  // an empty span may carry a null pointer, which memcpy must not see
     std::memcpy(buffer.data(), rest.data(), n);
     rest = rest.subspan(n);
     return n;

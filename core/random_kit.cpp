@@ -16,4 +16,8 @@ float RandomKit::Range(float min, float max) {
   return engine::UniformRandom::NextFloat(min, max);
 }
 
+engine::Vector3 RandomKit::Range(engine::Vector3 min, engine::Vector3 max) {
+  return {Range(min.x, max.x), Range(min.y, max.y), Range(min.z, max.z)};
+}
+
 }  // namespace brio

@@ -3,6 +3,8 @@
 // (engine::UniformRandom::Seed makes them repeatable).
 #include <cstdint>
 
+#include "engine/math/vector3.h"
+
 namespace brio {
 
 class RandomKit {
@@ -14,6 +16,8 @@ class RandomKit {
   // `min` when max - min is 0; otherwise a float from min to max, both
   // included (in either order).
   static float Range(float min, float max);
+  // The float rule per component.
+  static engine::Vector3 Range(engine::Vector3 min, engine::Vector3 max);
 };
 
 }  // namespace brio

@@ -9,6 +9,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -26,35 +27,26 @@ class ReflectionKit {
   // type T. GetField<std::any> returns the boxed value of any field.
   template <class T, class Target>
   static T GetField(Target* target, std::string_view name) {
-    auto [info, object] = engine::ClassOfObject(target);
-    if (info == nullptr) return T{};
-    auto found = info->FindField(object, name);
-    return found ? Unbox<T>(found.member->Get(found.object)) : T{};
+    return Get<T>(Find(target, name, &engine::ClassInfo::FindField));
   }
 
-  // Stores `value` when the field exists and is of type T; otherwise does nothing.
+  // Stores `value` when the field exists and is of type T (a C string counts
+  // as std::string); otherwise does nothing.
   template <class T, class Target>
   static void SetField(Target* target, std::string_view name, T value) {
-    auto [info, object] = engine::ClassOfObject(target);
-    if (info == nullptr) return;
-    if (auto found = info->FindField(object, name)) found.member->Set(found.object, Box(std::move(value)));
+    Set(Find(target, name, &engine::ClassInfo::FindField), std::move(value));
   }
 
   template <class T, class Target>
   static T GetProperty(Target* target, std::string_view name) {
-    auto [info, object] = engine::ClassOfObject(target);
-    if (info == nullptr) return T{};
-    auto found = info->FindProperty(object, name);
-    return found ? Unbox<T>(found.member->Get(found.object)) : T{};
+    return Get<T>(Find(target, name, &engine::ClassInfo::FindProperty));
   }
 
   // Stores `value` through the setter when the property exists, is writable
   // and is of type T; otherwise does nothing.
   template <class T, class Target>
   static void SetProperty(Target* target, std::string_view name, T value) {
-    auto [info, object] = engine::ClassOfObject(target);
-    if (info == nullptr) return;
-    if (auto found = info->FindProperty(object, name)) found.member->Set(found.object, Box(std::move(value)));
+    Set(Find(target, name, &engine::ClassInfo::FindProperty), std::move(value));
   }
 
   template <class Target>
@@ -100,6 +92,23 @@ class ReflectionKit {
   static bool InvokeOn(const engine::ClassInfo* info, void* object, std::string_view name,
                        std::vector<std::any>& args, std::any* result);
 
+  // The member of that name of the target's class (empty when none).
+  template <class Target, class Member>
+  static engine::ClassInfo::Found<Member> Find(Target* target, std::string_view name,
+                                               engine::ClassInfo::Found<Member> (engine::ClassInfo::*find)(
+                                                   void*, std::string_view) const) {
+    auto [info, object] = engine::ClassOfObject(target);
+    return info != nullptr ? (info->*find)(object, name) : engine::ClassInfo::Found<Member>{};
+  }
+  template <class T, class Member>
+  static T Get(const engine::ClassInfo::Found<Member>& found) {
+    return found ? Unbox<T>(found.member->Get(found.object)) : T{};
+  }
+  template <class T, class Member>
+  static void Set(const engine::ClassInfo::Found<Member>& found, T value) {
+    if (found) found.member->Set(found.object, Box(std::move(value)));
+  }
+
   template <class T>
   static T Unbox(std::any value) {
     if constexpr (std::is_same_v<T, std::any>) {
@@ -113,6 +122,8 @@ class ReflectionKit {
   static std::any Box(T value) {
     if constexpr (std::is_same_v<T, std::any>) {
       return value;
+    } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
+      return std::any(std::string(value != nullptr ? value : ""));
     } else {
       return std::any(std::move(value));
     }

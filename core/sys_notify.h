@@ -24,7 +24,7 @@
 // (back to its pool) once it has been delivered, or at once when nobody ever
 // observed `id`. Observers must not keep the message beyond OnNotify.
 //
-// Main thread only.
+// A service: reach it through SysNotify::Instance(). Main thread only.
 #include <any>
 #include <cstdint>
 #include <string>
@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "core/better_list.h"
+#include "core/mono_singleton.h"
 #include "core/notify_message.h"
 
 namespace brio {
@@ -42,7 +43,7 @@ class IObserver {
   virtual void OnNotify(const NotifyMessage& message) = 0;
 };
 
-class SysNotify {
+class SysNotify : public MonoSingleton<SysNotify> {
  public:
   // The channel of every resident message (loading, window life cycle, host).
   static constexpr int64_t NotifyIdSystem = 0;
@@ -81,10 +82,6 @@ class SysNotify {
     bool bCurrentElementRemoved = false;
     int32_t walkIndex = -1;  // index of `current` during a walk
   };
-
-  SysNotify() = default;
-  SysNotify(const SysNotify&) = delete;
-  SysNotify& operator=(const SysNotify&) = delete;
 
   void AddObserver(int64_t id, IObserver* observer);
   // Nothing happens for an unknown channel or observer.

@@ -1,5 +1,7 @@
 #include "engine/data_node.h"
 
+#include <fmt/format.h>
+
 #include "engine/error.h"
 
 namespace brio::engine {
@@ -16,6 +18,15 @@ auto& Expect(Variant& value, DataNode::Kind kind, DataNode::Kind wanted) {
 }
 
 }  // namespace
+
+std::string AtPlace(std::string_view source, SourcePlace place, std::string_view what) {
+  std::string prefix(source);
+  if (place.known()) {
+    if (!prefix.empty()) prefix += ':';
+    prefix += fmt::format("{}:{}", place.line, place.column);
+  }
+  return prefix.empty() ? std::string(what) : fmt::format("{}: {}", prefix, what);
+}
 
 DataNode DataNode::Bool(bool value) {
   DataNode node;

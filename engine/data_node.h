@@ -22,6 +22,10 @@ struct SourcePlace {
   bool known() const { return line > 0; }
 };
 
+// "<source>:<line>:<column>: <what>" for messages, leaving out what is
+// unknown (an empty source, a place made in memory).
+std::string AtPlace(std::string_view source, SourcePlace place, std::string_view what);
+
 class DataNode {
  public:
   enum class Kind { Null, Bool, Integer, Float, String, List, Record, Reference, AssetPath };

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -77,9 +79,7 @@ class Parser {
   bool AtEnd() const { return pos_ >= text_.size(); }
   char Peek(size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
 
-  [[noreturn]] void Fail(SourcePlace place, const std::string& what) const {
-    throw Error(source_ + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": " + what);
-  }
+  [[noreturn]] void Fail(SourcePlace place, const std::string& what) const { throw Error(AtPlace(source_, place, what)); }
 
   // ---- tokens -----------------------------------------------------------
 
@@ -114,7 +114,7 @@ class Parser {
       current_.token = c == '&' ? Token::Anchor : Token::Reference;
       Advance();
       current_.text = ReadWordChars();
-      if (current_.text.empty()) Fail(here_, std::string("expected an anchor name after '") + c + "'");
+      if (current_.text.empty()) Fail(here_, fmt::format("expected an anchor name after '{}'", c));
     } else if (c == '{' || c == '}' || c == '[' || c == ']' || c == ':' || c == ',') {
       current_.token = Token::Punct;
       current_.text = std::string(1, c);
@@ -129,7 +129,7 @@ class Parser {
     if (byte < 0x20 || byte == 0x7F) return "with code " + std::to_string(byte);
     size_t length = 1;
     while (pos_ + length < text_.size() && (static_cast<unsigned char>(text_[pos_ + length]) & 0xC0) == 0x80) ++length;
-    return "'" + std::string(text_.substr(pos_, length)) + "'";
+    return fmt::format("'{}'", text_.substr(pos_, length));
   }
 
   std::string ReadWordChars() {
@@ -251,13 +251,13 @@ class Parser {
   std::string Describe() const {
     switch (current_.token) {
       case Token::End: return "the end of the file";
-      case Token::Word: return "the word '" + current_.text + "'";
+      case Token::Word: return fmt::format("the word '{}'", current_.text);
       case Token::String: return "a text";
       case Token::Integer:
       case Token::Float: return "a number";
       case Token::Anchor: return "the anchor &" + current_.text;
       case Token::Reference: return "the reference *" + current_.text;
-      case Token::Punct: return "'" + current_.text + "'";
+      case Token::Punct: return fmt::format("'{}'", current_.text);
     }
     return "something else";
   }
@@ -317,7 +317,7 @@ class Parser {
     return block;
   }
 
-  static std::string PlaceText(SourcePlace place) { return std::to_string(place.line) + ":" + std::to_string(place.column); }
+  static std::string PlaceText(SourcePlace place) { return fmt::format("{}:{}", place.line, place.column); }
 
   void AddSetting(DataNode& record, const Lexeme& key, int depth) {
     Next();  // the ':'

@@ -7,6 +7,7 @@
 #include "engine/application.h"
 #include "engine/detail/task_scheduler.h"
 #include "engine/detail/world.h"
+#include "engine/http/web_request.h"
 #include "engine/time.h"
 
 namespace brio::engine {
@@ -50,6 +51,9 @@ void Engine::Step(float unscaledSeconds) {
   detail::ReleaseHold hold;
   world.phase = detail::FramePhase::Running;
   Time::BeginFrame(unscaledSeconds);
+  // Requests that ended on the network thread end here, so that their
+  // waiting tasks resume in this frame's resume step.
+  PollWebRequests();
   world.inputHandlers.Run();
   ForEachLive([](Behaviour& behaviour) {
     if (!Lifecycle::started(behaviour)) Lifecycle::Start(behaviour);

@@ -1,6 +1,7 @@
 #pragma once
 // Engine: the frame loop. One frame (Step) is, in this order:
-//   1. advance the clocks (Time::BeginFrame) and run the input handlers;
+//   1. advance the clocks (Time::BeginFrame), end the web requests whose
+//      transfers have finished (PollWebRequests) and run the input handlers;
 //   2. run OnStart of every live behaviour that has not started yet;
 //   3. run OnUpdate of every started live behaviour;
 //   4. run OnLateUpdate of the same;

@@ -1,5 +1,7 @@
 #include "engine/instantiate.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <unordered_map>
 
@@ -12,9 +14,11 @@ namespace brio::engine {
 
 namespace {
 
+// The setting of a behaviour's enabled flag, beside its serialised fields.
+constexpr const char* kEnabled = "enabled";
+
 [[noreturn]] void FailAt(const std::string& source, SourcePlace place, const std::string& what) {
-  std::string at = place.known() ? ":" + std::to_string(place.line) + ":" + std::to_string(place.column) : "";
-  throw Error(source + at + ": " + what);
+  throw Error(AtPlace(source, place, what));
 }
 
 class Builder {
@@ -44,12 +48,18 @@ class Builder {
     };
     for (const Pending& pending : pending_) {
       for (const auto& [name, value] : pending.templ->fields.AsRecord()) {
+        if (name == kEnabled && pending.behaviour != nullptr) {
+          context.Enter(name);
+          bool enabled = true;
+          Codec<bool>::Read(value, enabled, context);
+          context.Leave();
+          pending.behaviour->set_enabled(enabled);  // the hierarchy is inactive: no hooks yet
+          continue;
+        }
         auto field = pending.info->FindField(pending.object, name);
         if (!field || field.member->codec == nullptr) {
-          std::string at = value.place.known() ? ":" + std::to_string(value.place.line) + ":" +
-                                                     std::to_string(value.place.column)
-                                               : "";
-          Log::Warn(source_ + at + ":", pending.info->name(), "has no serialised field", name + "; it is ignored");
+          Log::Warn(AtPlace(source_, value.place,
+                            fmt::format("{} has no serialised field {}; it is ignored", pending.info->name(), name)));
         }
       }
       ReadFields(*pending.info, pending.object, pending.templ->fields, context);
@@ -61,20 +71,23 @@ class Builder {
     const ClassInfo* info;
     void* object;
     const ComponentTemplate* templ;
+    Behaviour* behaviour;
   };
 
   void Attach(const ComponentTemplate& templ, SceneObject& object) {
     const ClassInfo* info = FindClass(templ.type);
     const ClassInfo& component = ClassOf<Component>();
-    if (info == nullptr) FailAt(source_, templ.place, "unknown component type '" + templ.type + "'");
-    if (!info->IsA(component)) FailAt(source_, templ.place, "'" + templ.type + "' is not a component type");
-    if (!info->creatable()) FailAt(source_, templ.place, "the component type '" + templ.type + "' cannot be created");
+    if (info == nullptr) FailAt(source_, templ.place, fmt::format("unknown component type '{}'", templ.type));
+    if (!info->IsA(component)) FailAt(source_, templ.place, fmt::format("'{}' is not a component type", templ.type));
+    if (!info->creatable()) {
+      FailAt(source_, templ.place, fmt::format("the component type '{}' cannot be created", templ.type));
+    }
     void* made = info->New();
     std::unique_ptr<Component> owned(static_cast<Component*>(info->CastTo(made, component)));
     Component* attached = owned.get();
     object.AttachComponent(std::move(owned));
     if (!templ.anchor.empty()) anchors_[templ.anchor] = attached;
-    pending_.push_back({info, made, &templ});
+    pending_.push_back({info, made, &templ, dynamic_cast<Behaviour*>(attached)});
   }
 
   const std::string& source_;
@@ -113,7 +126,10 @@ class Capturer {
                     "' is not registered and cannot be copied");
       }
       void* address = dynamic_cast<void*>(component);
-      templ.components.push_back({info.name(), anchors_.at(component), WriteFields(info, address, context_), {}});
+      DataNode fields = WriteFields(info, address, context_);
+      auto* behaviour = dynamic_cast<Behaviour*>(component);
+      if (behaviour != nullptr && !behaviour->enabled()) fields.Set(kEnabled, DataNode::Bool(false));
+      templ.components.push_back({info.name(), anchors_.at(component), std::move(fields), {}});
     }
     for (size_t i = 0; i < object.childCount(); ++i) templ.children.push_back(Take(*object.child(i)));
     return templ;

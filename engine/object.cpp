@@ -24,6 +24,7 @@ void Destroy(Object* object) {
 void DestroyNow(Object* object) {
   if (object == nullptr || object->lifeBlock()->target == nullptr || object->isBeingDestroyed()) return;
   detail::ReleaseHold hold;
+  detail::LiveWalk batch;  // one compaction of the live list, not one per behaviour
   if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) {
     detail::Lifecycle::DestroyObject(*sceneObject);
   } else if (auto* component = dynamic_cast<Component*>(object)) {

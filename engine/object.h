@@ -58,6 +58,14 @@ void Destroy(Object* object);
 // Destroys the object now: hooks run before this returns and every weak link
 // reads absent afterwards. The memory is released once the engine is back
 // outside any hook, so a caller inside a hook never touches freed memory.
+//
+// Order for a scene object: first every live behaviour of its subtree is
+// disabled (its frame tasks stopped, then OnDisabled), then OnDestroying runs
+// on every component; both passes go parent first, children in order,
+// components in attach order. Every hook therefore still sees the whole
+// subtree live; the links read absent once all hooks have run. While being
+// destroyed, an object refuses new components, new children and moves
+// (brio::Error).
 void DestroyNow(Object* object);
 
 }  // namespace brio::engine

@@ -32,16 +32,17 @@ std::optional<std::filesystem::path> Below(std::string_view path) {
 }  // namespace
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
-  auto& cache = Cache();
-  if (auto found = cache.find(path); found != cache.end()) return found->second;
   auto base = Below(path);
   if (!base) return nullptr;
   std::filesystem::path file = *base;
   file += kTemplateExtension;
+  // Keyed by file, so a changed resources folder never serves a stale parse.
+  auto& cache = Cache();
+  if (auto found = cache.find(file.string()); found != cache.end()) return found->second;
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return nullptr;
   auto templ = std::make_shared<const Template>(LoadTemplateFile(file));
-  cache.emplace(std::string(path), templ);
+  cache.emplace(file.string(), templ);
   return templ;
 }
 

@@ -105,6 +105,7 @@ void SceneManager::UnloadScene(Scene& scene) {
   if (!scene.isLoaded()) return;
   if (world.scenes.size() == 1) throw Error("cannot unload '" + scene.name() + "': it is the last loaded scene");
   detail::ReleaseHold hold;
+  detail::LiveWalk batch;
   DestroyRoots(scene);
   auto found = std::find_if(world.scenes.begin(), world.scenes.end(),
                             [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
@@ -182,6 +183,7 @@ void SceneManager::Reset() {
   World& world = TheWorld();
   {
     detail::ReleaseHold hold;
+    detail::LiveWalk batch;
     // Destruction hooks may create objects; a few rounds settle them.
     for (int round = 0; round < 8; ++round) {
       bool any = false;

@@ -12,7 +12,7 @@ namespace brio::engine {
 namespace {
 
 [[noreturn]] void FailAt(const std::string& source, SourcePlace place, const std::string& what) {
-  throw Error(source + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": " + what);
+  throw Error(AtPlace(source, place, what));
 }
 
 template <class T>

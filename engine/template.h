@@ -15,7 +15,8 @@
 //   }
 //
 // Component blocks hold the serialised fields of the registered component
-// type (engine/reflect.h); which fields exist is checked when the template is
+// type (engine/reflect.h), and for behaviours `enabled: false` to leave one
+// disabled; which fields exist is checked when the template is
 // instantiated, since only then are the types known. See
 // doc/template-format.md for the full syntax.
 #include <filesystem>

@@ -5,18 +5,12 @@
 namespace brio::engine {
 
 void ReadContext::Fail(const DataNode& at, std::string_view what) const {
-  std::string message;
-  if (!source_.empty()) message += source_ + ":";
-  if (at.place.known()) message += std::to_string(at.place.line) + ":" + std::to_string(at.place.column) + ":";
-  if (!message.empty()) message += " ";
   std::string path;
   for (const std::string& step : path_) {
     if (!path.empty() && step.front() != '[') path += '.';
     path += step;
   }
-  if (!path.empty()) message += path + ": ";
-  message += what;
-  throw Error(message);
+  throw Error(AtPlace(source_, at.place, path.empty() ? std::string(what) : path + ": " + std::string(what)));
 }
 
 void ReadContext::Expected(const DataNode& at, std::string_view expected) const {

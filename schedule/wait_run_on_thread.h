@@ -4,6 +4,12 @@
 // ended. The worker stores the failure's message first and publishes `done`
 // with release semantics; readers acquire it, so whoever sees done() also
 // sees error().
+//
+// A frame task waits for it like any wait object, resuming in the first
+// frame after the action has ended:
+//   auto wait = WaitRunOnThread::Get([path] { WriteTheFile(path); });
+//   co_await wait;
+//   if (!wait->error().empty()) ...
 #include <atomic>
 #include <functional>
 #include <memory>

@@ -58,7 +58,8 @@ class ReleaseHold {
   ReleaseHold& operator=(const ReleaseHold&) = delete;
 };
 
-// Marks a walk over World::live: removals leave gaps until the walk ends.
+// Defers compacting World::live while held: during a walk over it, and
+// around batches of removals. Removals leave gaps until the last one ends.
 class LiveWalk {
  public:
   LiveWalk();

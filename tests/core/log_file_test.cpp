@@ -134,16 +134,15 @@ TEST_F(LogFileTest, FailedRenameKeepsTheFullFileAndRetriesWithTheNextRecord) {
   file->Write("hello", "", LogType::Log);
   EXPECT_TRUE(file->isOpen());
   EXPECT_EQ(ReadFile(rotated), "rotated earlier in this second\n");  // never replaced
-  file->Write("again", "", LogType::Log);
+  file->Write("again", "", LogType::Log);  // same second: appended to the full file
   EXPECT_EQ(ReadFile(rotated), "rotated earlier in this second\n");
-  const std::string again = "     [Log][12/18/2024 15:04:05]again\n";
-  EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(kMaxFileSize + 1) + again.size());
 
   clock.Set(2024, 12, 18, 15, 4, 6);
   file->Write("later", "", LogType::Log);
   std::string second = path + "_2024_1218_15_04_06";
   ASSERT_TRUE(fs::exists(second));
-  EXPECT_TRUE(ReadFile(second).ends_with(kInfoRecord + again + "     [Log][12/18/2024 15:04:06]later\n"));
+  EXPECT_TRUE(ReadFile(second).ends_with(kInfoRecord + "     [Log][12/18/2024 15:04:05]again\n" +
+                                         "     [Log][12/18/2024 15:04:06]later\n"));
   EXPECT_EQ(fs::file_size(path), 0u);
 }
 

@@ -78,3 +78,12 @@ TEST_F(RandomKitTest, TurnLeavesShortListsAlone) {
   EXPECT_EQ(one, std::vector<int>{42});
   EXPECT_TRUE(none.empty());
 }
+
+TEST_F(RandomKitTest, VectorRangeAppliesTheFloatRulePerComponent) {
+  brio::engine::Vector3 low{0, -2, 5}, high{1, 2, 5};
+  for (int i = 0; i < 1000; ++i) {
+    brio::engine::Vector3 v = RandomKit::Range(low, high);
+    ASSERT_TRUE(v.x >= 0 && v.x <= 1 && v.y >= -2 && v.y <= 2);
+    ASSERT_EQ(v.z, 5.0f);
+  }
+}

@@ -62,9 +62,11 @@ TEST(ReflectionKit, FieldsAndPropertiesByNameGiveEmptyValuesOnMismatch) {
   EXPECT_EQ(std::any_cast<std::string>(ReflectionKit::GetField<std::any>(target, "label")), "a");
 
   ReflectionKit::SetField(target, "pressed", true);
+  ReflectionKit::SetField(target, "label", "b");
   ReflectionKit::SetField(target, "count", std::string("9"));  // wrong type: nothing happens
   ReflectionKit::SetField(target, "nothing", 5);
   EXPECT_TRUE(button.pressed);
+  EXPECT_EQ(button.label, "b");
   EXPECT_EQ(button.count, 1);
 
   EXPECT_EQ(ReflectionKit::GetProperty<float>(target, "scale"), 1.0f);

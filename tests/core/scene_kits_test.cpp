@@ -5,18 +5,14 @@
 #include "core/vector3_kit.h"
 #include "engine/scene_object.h"
 #include "support/engine_fixture.h"
+#include "support/expect_near.h"
 
 using namespace brio::engine;
 using brio::TransformKit;
+using brio::test::ExpectNear;
 
 namespace {
 struct Tag : Component {};
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 }  // namespace
 
 class SceneKits : public brio::test::EngineFixture {

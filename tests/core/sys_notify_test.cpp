@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/engine_fixture.h"
 #include "support/log_capture.h"
 
 using namespace brio;
@@ -29,13 +30,11 @@ class Recorder : public IObserver {
   std::vector<std::string>& log_;
 };
 
-class SysNotifyTest : public ::testing::Test {
+// Every test starts with a fresh engine, so with a fresh bus.
+class SysNotifyTest : public test::EngineFixture {
  protected:
-  SysNotify& bus() { return bus_; }
+  static SysNotify& bus() { return *SysNotify::Instance(); }
   std::vector<std::string> log;
-
- private:
-  SysNotify bus_;
 };
 
 using Log = std::vector<std::string>;

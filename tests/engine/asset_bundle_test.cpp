@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "engine/bundle/asset_decoders.h"
@@ -10,6 +12,7 @@
 #include "engine/content/bundle_manifest.h"
 #include "engine/content/text_asset.h"
 #include "engine/content/texture.h"
+#include "engine/thread_pool.h"
 #include "support/log_capture.h"
 #include "support/media_samples.h"
 #include "support/temp_dir.h"
@@ -177,6 +180,41 @@ TEST_F(AssetBundleTest, ThreadPoolReadsAndPollingMeetOneAssetPerName) {
     EXPECT_EQ(text->text(), std::to_string(i % 64));
     EXPECT_EQ(text, bundle->LoadAsset(text->name()).get());
   }
+}
+
+TEST_F(AssetBundleTest, ThreadPoolBusyReadingTheResultFinishesTheLoadOnTheReader) {
+  OpenContent();
+  // Occupy every worker, so that nothing queued after them can start.
+  std::mutex mutex;
+  std::condition_variable changed;
+  int blocked = 0;
+  bool release = false;
+  for (int i = 0; i < ThreadPool::WorkerCount(); ++i) {
+    ThreadPool::Queue([&] {
+      std::unique_lock lock(mutex);
+      ++blocked;
+      changed.notify_all();
+      changed.wait(lock, [&] { return release; });
+      --blocked;
+      changed.notify_all();
+    });
+  }
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return blocked == ThreadPool::WorkerCount(); });
+  }
+  auto open = AssetBundle::LoadFromFileAsync(file, 64);
+  EXPECT_TRUE(open->keepWaiting());
+  std::shared_ptr<AssetBundle> bundle = open->result();  // runs here: the pool is busy
+  ASSERT_TRUE(bundle);
+  auto read = bundle->LoadAssetAsync("Assets/C/readme.txt");
+  EXPECT_TRUE(read->keepWaiting());
+  EXPECT_TRUE(read->result().alive());
+  EXPECT_TRUE(read->done());
+  std::unique_lock lock(mutex);
+  release = true;
+  changed.notify_all();
+  changed.wait(lock, [&] { return blocked == 0; });  // the workers are done with this frame's locals
 }
 
 TEST_F(AssetBundleTest, ThreadedReadsRacingAnUnloadEndEmptyOrExpired) {

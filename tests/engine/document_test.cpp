@@ -1,11 +1,16 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/document.h"
 #include "engine/error.h"
+#include "support/error_text.h"
 
 namespace {
+
+using ::testing::StartsWith;
+using brio::test::ErrorText;
 
 using brio::engine::Block;
 using brio::engine::DataNode;
@@ -127,12 +132,7 @@ TEST(Document, ParseErrorsNameTheFileThePlaceAndWhatWasExpected) {
        "bad.tmpl:1:1033: nesting deeper than 128 levels"},
   };
   for (const Case& c : cases) {
-    try {
-      ParseDocument(c.text, "bad.tmpl");
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const brio::Error& error) {
-      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << c.text << "\n gave: " << error.what();
-    }
+    EXPECT_THAT(ErrorText([&] { ParseDocument(c.text, "bad.tmpl"); }), StartsWith(c.message)) << c.text;
   }
 }
 

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,10 +9,14 @@
 #include "engine/reflect.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
+#include "support/error_text.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 
 namespace {
+
+using ::testing::StartsWith;
+using brio::test::ErrorText;
 
 using namespace brio::engine;
 
@@ -102,6 +107,7 @@ object "Rig" &rig {
     position: [0, 1, 0]
     active: false
     component Follower &follower { leader: *lead, home: *rig }
+    component Follower &idle { enabled: false }
   }
   object "Leg" { component Plain {} }
 }
@@ -149,8 +155,14 @@ TEST_F(InstantiateTest, BuildsTheHierarchyWithFieldsAndLinksBeforeHooksRun) {
   EXPECT_EQ(lead->speedAtCreate, 4.0f);
   EXPECT_TRUE(lead->partnerAtCreate);
   EXPECT_EQ(follower->created, 0);  // its object is inactive: created when it first activates
+  auto followers = arm->FindAll<Follower>();
+  ASSERT_EQ(followers.size(), 2u);
+  EXPECT_TRUE(followers[0]->enabled());
+  EXPECT_FALSE(followers[1]->enabled());
   arm->SetActive(true);
   EXPECT_EQ(follower->created, 1);
+  EXPECT_TRUE(follower->isActiveAndEnabled());
+  EXPECT_FALSE(followers[1]->isActiveAndEnabled());
   EXPECT_TRUE(follower->leaderAtCreate);
 }
 
@@ -182,17 +194,13 @@ TEST_F(InstantiateTest, FailuresNameThePlaceAndLeaveNothingBehind) {
       {"object { component Mover &m { target: *m } }",
        "bad.tmpl:1:39: target: the reference *m is a Mover, not a SceneObject"},
       {"object { component Mover { icon: \"x\", tint: [1, 2] } }", "bad.tmpl:1:45: tint: expected a list of 4 numbers"},
+      {"object { component Mover { enabled: 0 } }", "bad.tmpl:1:37: enabled: expected a boolean, found an integer"},
       {"object { object { object { component Mover { flag: 1 } } } }",
        "bad.tmpl:1:52: flag: expected a boolean, found an integer"},
   };
   for (const Case& c : cases) {
     size_t before = Roots();
-    try {
-      Instantiate(ParseTemplate(c.text, "bad.tmpl"));
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const brio::Error& error) {
-      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << c.text << "\n gave: " << error.what();
-    }
+    EXPECT_THAT(ErrorText([&] { Instantiate(ParseTemplate(c.text, "bad.tmpl")); }), StartsWith(c.message)) << c.text;
     EXPECT_EQ(Roots(), before) << c.text;
   }
 }
@@ -228,6 +236,7 @@ TEST_F(InstantiateTest, CloneRemapsLinksInsideAndKeepsLinksOutside) {
   EXPECT_EQ(copyFollower->home.get(), copy);         // the root: remapped
   EXPECT_EQ(copyFollower->leader.get(), outside);    // outside: kept
   EXPECT_FALSE(copyArm->activeSelf());
+  EXPECT_FALSE(copyArm->FindAll<Follower>().at(1)->enabled());  // disabled stays disabled
   EXPECT_EQ(lead->target.get(), rig->child(0));      // the original is untouched
   EXPECT_EQ(lead->partner.get(), follower);
   EXPECT_EQ(copyLead->created, 1);

@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/math.h"
+#include "support/expect_near.h"
 
 using namespace brio::engine;
 
-namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-}  // namespace
+using brio::test::ExpectNear;
 
 TEST(Quaternion, EulerAnglesRoundTripInTheDocumentedRange) {
   const Vector3 cases[] = {{0, 0, 0},   {30, 0, 0},    {0, 45, 0},      {0, 0, 60},

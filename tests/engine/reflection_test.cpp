@@ -5,8 +5,11 @@
 
 #include "engine/error.h"
 #include "engine/reflect.h"
+#include "support/error_text.h"
 
 namespace {
+
+using brio::test::ErrorText;
 
 using brio::engine::ClassFor;
 using brio::engine::ClassInfo;
@@ -162,12 +165,7 @@ TEST(Reflection, BadArgumentsThrowNamingTheMethod) {
       {{int32_t{1}, std::any()}, "argument 2 of ReflectDog.Grow: expected int, got nothing"},
   };
   for (Case& c : cases) {
-    try {
-      grow.member->Invoke(grow.object, c.args);
-      ADD_FAILURE() << c.message;
-    } catch (const brio::Error& error) {
-      EXPECT_EQ(error.what(), c.message);
-    }
+    EXPECT_EQ(ErrorText([&] { grow.member->Invoke(grow.object, c.args); }), c.message);
   }
   EXPECT_EQ(rex.legs, 4);
 }

@@ -1,9 +1,14 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/error.h"
 #include "engine/template.h"
+#include "support/error_text.h"
 
 namespace {
+
+using ::testing::StartsWith;
+using brio::test::ErrorText;
 
 using brio::engine::ParseTemplate;
 using brio::engine::Quaternion;
@@ -78,12 +83,7 @@ TEST(Template, StructureErrorsNameTheFileAndPlace) {
       {"object { light Sun {} }", "t.tmpl:1:10: expected a component or object block, found a light block"},
   };
   for (const Case& c : cases) {
-    try {
-      ParseTemplate(c.text, "t.tmpl");
-      ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const brio::Error& error) {
-      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << c.text << "\n gave: " << error.what();
-    }
+    EXPECT_THAT(ErrorText([&] { ParseTemplate(c.text, "t.tmpl"); }), StartsWith(c.message)) << c.text;
   }
 }
 

@@ -2,18 +2,11 @@
 
 #include "engine/scene_object.h"
 #include "support/engine_fixture.h"
+#include "support/expect_near.h"
 
 using namespace brio::engine;
 
-namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-}  // namespace
+using brio::test::ExpectNear;
 
 class TransformTest : public brio::test::EngineFixture {
  protected:

@@ -6,7 +6,11 @@
 #include <string>
 #include <thread>
 
+#include "engine/frame_task.h"
 #include "engine/manual_reset_event.h"
+#include "engine/scene_object.h"
+#include "engine/time.h"
+#include "support/engine_fixture.h"
 #include "support/log_capture.h"
 
 using brio::WaitRunOnThread;
@@ -58,5 +62,46 @@ TEST(WaitRunOnThread, ManyConcurrentActionsEachPublishTheirOwnOutcome) {
     EXPECT_EQ(waits[i]->error(), i % 3 == 0 ? "failed " + std::to_string(i) : "");
   }
 }
+
+struct Host : brio::engine::Behaviour {};
+
+class WaitRunOnThreadInFrameTask : public brio::test::EngineFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  Host* host = brio::engine::SceneObject::Create("host")->Attach<Host>();
+};
+
+// A frame task resumes in the first frame after the action has returned,
+// whether it succeeded or failed, and then sees the outcome.
+TEST_P(WaitRunOnThreadInFrameTask, ResumesInTheFirstFrameAfterTheActionReturned) {
+  const bool fails = GetParam();
+  brio::test::LogCapture capture;
+  ManualResetEvent gate;
+  std::atomic<bool> returned{false};
+  auto wait = WaitRunOnThread::Get([&] {
+    gate.Wait();
+    returned = true;
+    if (fails) throw std::runtime_error("no space left");
+  });
+  int resumedAt = 0;
+  bool returnedAtResume = false;
+  std::string error = "unset";
+  auto task = [&]() -> brio::engine::FrameTask {
+    co_await wait;
+    resumedAt = brio::engine::Time::frameCount();
+    returnedAtResume = returned;
+    error = wait->error();
+  };
+  host->StartTask(task());
+  StepFrames(3);
+  EXPECT_EQ(resumedAt, 0);
+  gate.Set();
+  wait->Wait();
+  Step();
+  EXPECT_EQ(resumedAt, 4);
+  EXPECT_TRUE(returnedAtResume);
+  EXPECT_EQ(error, fails ? "no space left" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SucceedingAndFailing, WaitRunOnThreadInFrameTask, ::testing::Bool());
 
 }  // namespace

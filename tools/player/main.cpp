@@ -1,13 +1,62 @@
-// brio-player: hosts the engine loop headless.
+// brio-player: runs the engine loop headless.
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/log.h"
+#include "core/sys_logger.h"
 #include "engine/application.h"
+#include "engine/error.h"
+#include "engine/frame_loop.h"
+#include "options.h"
 
-int main() {
-  brio::engine::EngineLog::SetConsoleEcho(true);
-  brio::engine::Application::set_persistentDataPath(BRIO_BUILD_DIR "/player/persistent");
-  brio::Log::Info("brio-player", "started");
-  std::printf("persistent data: %s\n", brio::engine::Application::persistentDataPath().c_str());
-  return 0;
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+void OnSignal(int) { g_interrupted.store(true); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace brio;
+  player::Options options;
+  try {
+    options = player::ParseOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                   {.persistentPath = BRIO_BUILD_DIR "/player/persistent",
+                                    .dataPath = BRIO_BUILD_DIR "/player/data"});
+  } catch (const Error& error) {
+    std::fprintf(stderr, "brio-player: %s\n", error.what());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(player::Usage().c_str(), stdout);
+    return 0;
+  }
+  std::error_code failure;
+  std::filesystem::create_directories(options.persistentPath, failure);
+  if (failure) {
+    std::fprintf(stderr, "brio-player: cannot create %s: %s\n", options.persistentPath.c_str(),
+                 failure.message().c_str());
+    return 1;
+  }
+  engine::EngineLog::SetConsoleEcho(true);
+  engine::Application::set_persistentDataPath(options.persistentPath);
+  engine::Application::set_streamingAssetsPath(options.dataPath);
+  std::printf("persistent data: %s\n", engine::Application::persistentDataPath().c_str());
+  SysLogger::Initialize();
+  if (SysLogger::IsValid()) std::printf("log file: %s\n", SysLogger::Instance()->path().c_str());
+  std::fflush(stdout);
+
+  // A signal only sets a flag; the loop turns it into a quit request.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  engine::Engine::AddInputHandler([] {
+    if (g_interrupted.load()) engine::Application::Quit(0);
+  });
+  Log::Info("brio-player", "started");
+  return engine::Engine::Run({.frames = options.frames, .seconds = options.seconds});
 }

@@ -1,0 +1,27 @@
+#include "core/builtin_templates.h"
+
+#include "core/singleton_template_source.h"
+#include "engine/application.h"
+#include "engine/error.h"
+#include "engine/instantiate.h"
+#include "engine/resources.h"
+
+namespace brio {
+
+namespace {
+
+const bool installed = (UseBuiltinTemplates(), true);
+
+}  // namespace
+
+engine::SceneObject* CloneBuiltinTemplate(const std::string& path) {
+  auto templ = engine::Resources::LoadTemplate(path);
+  if (templ == nullptr) {
+    throw Error("there is no built-in template \"" + path + "\" in " + engine::Application::resourcesPath());
+  }
+  return engine::Instantiate(*templ);
+}
+
+void UseBuiltinTemplates() { SingletonTemplateSource::SetResourceLoader(CloneBuiltinTemplate); }
+
+}  // namespace brio

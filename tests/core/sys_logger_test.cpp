@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "core/sys_logger.h"
+#include "engine/application.h"
+#include "engine/frame_loop.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "support/engine_fixture.h"
+#include "support/temp_dir.h"
+
+using brio::Log;
+using brio::SysLogger;
+using brio::engine::Application;
+using brio::engine::Engine;
+using brio::engine::EngineLog;
+using brio::engine::LogType;
+using brio::test::ReadFile;
+using brio::test::TempDir;
+using brio::test::WriteFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileRecord {
+  std::string label;    // the first line up to the timestamp
+  std::string message;  // the rest of the first line
+  std::vector<std::string> trace;
+};
+
+// Splits a log file into records: a record starts with its label and timestamp.
+std::vector<FileRecord> ParseRecords(const std::string& content) {
+  static const std::regex head(R"(^( *\[\w+\])\[\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\](.*)$)");
+  std::vector<FileRecord> records;
+  std::istringstream lines(content);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::smatch match;
+    if (std::regex_match(line, match, head)) {
+      records.push_back({match[1], match[2], {}});
+    } else if (!records.empty()) {
+      records.back().trace.push_back(line);
+    }
+  }
+  return records;
+}
+
+class SysLoggerTest : public brio::test::EngineFixture {
+ protected:
+  SysLoggerTest() { Application::set_persistentDataPath(dir.path().string()); }
+  ~SysLoggerTest() override {
+    Engine::Reset();  // stops the service while its folder still exists
+    Application::set_persistentDataPath("");
+  }
+
+  TempDir dir;
+  std::string path = dir / "Log.log";
+};
+
+}  // namespace
+
+TEST_F(SysLoggerTest, MirrorsEveryLevelOfTheEngineLogIntoTheFileUntilQuit) {
+  SysLogger::Initialize();
+  ASSERT_TRUE(SysLogger::IsValid());
+  EXPECT_EQ(SysLogger::Instance()->path(), path);
+  Log::Info("hello", 1);
+  Log::Warn("careful");
+  Log::Error("boom");
+  EngineLog::Write(LogType::Assert, "checked");
+  EngineLog::Exception(std::runtime_error("thrown"));
+  Engine::NotifyQuit();
+  Log::Info("after quit");
+
+  auto records = ParseRecords(ReadFile(path));
+  ASSERT_EQ(records.size(), 5u) << ReadFile(path);
+  const std::pair<const char*, const char*> expected[] = {
+      {"     [Log]", "hello 1 "}, {" [Warning]", "careful "}, {"   [Error]", "boom "},
+      {"  [Assert]", "checked"},  {"[Exception]", "thrown"},
+  };
+  for (size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i].label, expected[i].first);
+    EXPECT_EQ(records[i].message, expected[i].second);
+    EXPECT_EQ(records[i].trace.empty(), i < 2) << "a stack trace follows errors, assertions and exceptions only";
+  }
+}
+
+TEST_F(SysLoggerTest, InitializeTwiceKeepsOneHiddenServiceAndOneRecordPerMessage) {
+  SysLogger::Initialize();
+  SysLogger* first = SysLogger::Instance();
+  SysLogger::Initialize();
+  EXPECT_EQ(SysLogger::Instance(), first);
+  EXPECT_EQ(first->sceneObject().name(), "SysLogger");
+  EXPECT_EQ(first->sceneObject().hideFlags(), 1);
+  Log::Info("once");
+  Engine::NotifyQuit();
+  EXPECT_EQ(ParseRecords(ReadFile(path)).size(), 1u);
+}
+
+TEST_F(SysLoggerTest, AppendsToTheFileOfAnEarlierRun) {
+  WriteFile(path, "     [Log][12/18/2024 15:04:05]earlier run\n");
+  SysLogger::Initialize();
+  Log::Info("this run");
+  Engine::NotifyQuit();
+  auto records = ParseRecords(ReadFile(path));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].message, "earlier run");
+  EXPECT_EQ(records[1].message, "this run ");
+}
+
+TEST_F(SysLoggerTest, RotatesOnceTheFileHasPassedTenMebibytes) {
+  WriteFile(path, std::string(SysLogger::MaxFileSize, 'x'));
+  SysLogger::Initialize();
+  Log::Info("over the limit");
+  Log::Info("fresh file");
+  Engine::NotifyQuit();
+  std::vector<fs::path> rotated;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path() != fs::path(path)) rotated.push_back(entry.path());
+  }
+  ASSERT_EQ(rotated.size(), 1u);
+  EXPECT_TRUE(std::regex_match(rotated[0].filename().string(), std::regex(R"(Log\.log_\d{4}_\d{4}_\d\d_\d\d_\d\d)")));
+  EXPECT_TRUE(ReadFile(rotated[0]).ends_with("]over the limit \n"));
+  auto records = ParseRecords(ReadFile(path));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].message, "fresh file ");
+}
+
+TEST_F(SysLoggerTest, DestroyedServiceStopsListeningAndWritesOutItsBuffer) {
+  SysLogger::Initialize();
+  Log::Info("kept");
+  brio::engine::DestroyNow(&SysLogger::Instance()->sceneObject());
+  EXPECT_FALSE(SysLogger::IsValid());
+  Log::Info("after");
+  auto records = ParseRecords(ReadFile(path));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].message, "kept ");
+}
+
+TEST_F(SysLoggerTest, UnopenableFolderLeavesAQuietService) {
+  Application::set_persistentDataPath(dir / "missing");
+  SysLogger::Initialize();
+  EXPECT_TRUE(SysLogger::IsValid());
+  Log::Error("nowhere to go");
+  Engine::NotifyQuit();
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+}

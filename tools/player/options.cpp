@@ -1,0 +1,57 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/error.h"
+
+namespace brio::player {
+namespace {
+
+template <class Number>
+Number ParseNumber(const std::string& option, const std::string& text) {
+  Number value{};
+  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (failure != std::errc() || end != text.data() + text.size() || !(value >= 0) || !std::isfinite(double(value))) {
+    throw Error(option + " needs a number of at least 0, not \"" + text + "\"");
+  }
+  return value;
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& arguments, Options options) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    if (option == "--help" || option == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (option != "--persistent" && option != "--data" && option != "--frames" && option != "--seconds") {
+      throw Error("unknown option \"" + option + "\" (see --help)");
+    }
+    if (i + 1 >= arguments.size()) throw Error(option + " needs a value");
+    const std::string& value = arguments[++i];
+    if (option == "--persistent" || option == "--data") {
+      if (value.empty()) throw Error(option + " needs a folder");
+      (option == "--persistent" ? options.persistentPath : options.dataPath) = value;
+    } else if (option == "--frames") {
+      options.frames = ParseNumber<int64_t>(option, value);
+    } else {
+      options.seconds = ParseNumber<double>(option, value);
+    }
+  }
+  return options;
+}
+
+std::string Usage() {
+  return "usage: brio-player [options]\n"
+         "  --persistent DIR  writable data folder (created if missing)\n"
+         "  --data DIR        packaged data folder\n"
+         "  --frames N        stop after N frames\n"
+         "  --seconds S       stop after S seconds of real time\n"
+         "  --help            show this text\n"
+         "Without --frames or --seconds the player runs until it is asked to quit.\n";
+}
+
+}  // namespace brio::player

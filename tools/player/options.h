@@ -1,0 +1,23 @@
+#pragma once
+// The player's command line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brio::player {
+
+struct Options {
+  std::string persistentPath;  // writable data folder
+  std::string dataPath;        // packaged data folder
+  int64_t frames = -1;         // stop after this many frames (-1: no limit)
+  double seconds = -1.0;       // stop after this many real seconds (-1: no limit)
+  bool help = false;
+};
+
+// Parses the arguments after the program name over the defaults given.
+// brio::Error with a message naming the offending argument on bad input.
+Options ParseOptions(const std::vector<std::string>& arguments, Options defaults);
+
+std::string Usage();
+
+}  // namespace brio::player
