@@ -1,5 +1,6 @@
 #pragma once
 // Scene-object helpers.
+#include "engine/reflection.h"
 #include "engine/scene_object.h"
 
 namespace brio {
@@ -12,6 +13,11 @@ class SceneObjectKit {
     if (T* existing = object->Find<T>()) return existing;
     return object->Attach<T>();
   }
+
+  // The same for a component type known at run time by its reflected class
+  // (a component found is one of that class or of a class derived from it).
+  // brio::Error when the class is not a component type that can be created.
+  static engine::Component* CheckOrAddComponent(engine::SceneObject* object, const engine::ClassInfo& type);
 };
 
 }  // namespace brio

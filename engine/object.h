@@ -51,6 +51,9 @@ class Object {
   bool destroyRequested_ = false;
 };
 
+// Destroy and DestroyNow act on scene objects and components; other objects
+// (loaded assets, say) end with their owner, which clears their links too.
+//
 // Destroys the object (a scene object with its children and components, or
 // one component) at the end of the current frame; outside a frame, at the
 // end of the next one. Until then it stays live. Null and dead objects are ignored.

@@ -3,6 +3,8 @@
 #include "core/scene_object_kit.h"
 #include "core/transform_kit.h"
 #include "core/vector3_kit.h"
+#include "engine/error.h"
+#include "engine/reflect.h"
 #include "engine/scene_object.h"
 #include "support/engine_fixture.h"
 #include "support/expect_near.h"
@@ -13,6 +15,12 @@ using brio::test::ExpectNear;
 
 namespace {
 struct Tag : Component {};
+struct Probe : Behaviour {};
+struct SpecialProbe : Probe {};
+struct NotAComponent {};
+const auto reflectProbe = Reflect<Probe>("KitProbe").Base<Behaviour>();
+const auto reflectSpecialProbe = Reflect<SpecialProbe>("KitSpecialProbe").Base<Probe>();
+const auto reflectNotAComponent = Reflect<NotAComponent>("KitNotAComponent");
 }  // namespace
 
 class SceneKits : public brio::test::EngineFixture {
@@ -30,6 +38,18 @@ TEST_F(SceneKits, CheckOrAddComponentAddsOnlyWhenMissing) {
   Tag* added = brio::SceneObjectKit::CheckOrAddComponent<Tag>(b);
   EXPECT_EQ(brio::SceneObjectKit::CheckOrAddComponent<Tag>(b), added);
   EXPECT_EQ(b->componentCount(), 1u);
+}
+
+TEST_F(SceneKits, CheckOrAddComponentByReflectedClassFindsDerivedOnesOrMakesOne) {
+  const ClassInfo& probe = *FindClass("KitProbe");
+  Component* made = brio::SceneObjectKit::CheckOrAddComponent(b, probe);
+  ASSERT_NE(dynamic_cast<Probe*>(made), nullptr);
+  EXPECT_TRUE(static_cast<Probe*>(made)->isActiveAndEnabled());
+  EXPECT_EQ(brio::SceneObjectKit::CheckOrAddComponent(b, probe), made);
+  SpecialProbe* special = c->Attach<SpecialProbe>();
+  EXPECT_EQ(brio::SceneObjectKit::CheckOrAddComponent(c, probe), special);
+  EXPECT_THROW(brio::SceneObjectKit::CheckOrAddComponent(c, *FindClass("KitNotAComponent")), brio::Error);
+  EXPECT_EQ(c->componentCount(), 1u);
 }
 
 TEST_F(SceneKits, FindRecursiveSearchesDepthFirstInChildOrder) {
