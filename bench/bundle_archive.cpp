@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using brio::engine::AssetBundle;
+using brio::engine::Bundle;
 using brio::engine::AssetKind;
 
 constexpr int kAssets = 1000;
@@ -69,7 +69,7 @@ const Fixture& FixtureFor(size_t assetSize) {
 void OpenBundle(benchmark::State& state) {
   const Fixture& fixture = FixtureFor(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
-    auto bundle = AssetBundle::LoadFromFile(fixture.bundle.string(), kPrefix);
+    auto bundle = Bundle::Open(fixture.bundle.string(), kPrefix);
     if (!bundle || !bundle->Contains(fixture.names.back())) state.SkipWithError("bundle did not open");
     benchmark::DoNotOptimize(bundle);
   }
@@ -87,13 +87,13 @@ void OpenPlainFolder(benchmark::State& state) {
 void ReadBundle(benchmark::State& state) {
   const Fixture& fixture = FixtureFor(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
-    auto bundle = AssetBundle::LoadFromFile(fixture.bundle.string(), kPrefix);
+    auto bundle = Bundle::Open(fixture.bundle.string(), kPrefix);
     for (const std::string& name : fixture.names) {
-      auto asset = bundle->LoadAsset(name, AssetKind::Text);
+      auto asset = bundle->Load(name, AssetKind::Text);
       if (!asset) state.SkipWithError("asset missing");
       benchmark::DoNotOptimize(asset.get());
     }
-    bundle->Unload();
+    bundle->UnloadAll();
   }
   state.SetBytesProcessed(state.iterations() * kAssets * state.range(0));
 }

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     auto manifest = brio::engine::BundleManifest::Parse(std::span(data, size));
-    for (const auto& name : manifest->GetAllAssetBundles()) manifest->GetAllDependencies(name);
+    for (const auto& name : manifest->bundleNames()) manifest->DependenciesOf(name);
   } catch (const brio::Error&) {
   }
   return 0;

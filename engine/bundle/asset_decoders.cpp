@@ -4,9 +4,9 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "engine/content/audio_clip.h"
+#include "engine/content/sound_clip.h"
 #include "engine/content/bundle_manifest.h"
-#include "engine/content/text_asset.h"
+#include "engine/content/text_file.h"
 #include "engine/content/texture.h"
 
 namespace brio::engine {
@@ -15,9 +15,9 @@ namespace {
 std::shared_ptr<Object> DecodeBuiltIn(std::string name, AssetKind kind, std::vector<uint8_t> bytes) {
   switch (kind) {
     case AssetKind::Texture: return std::make_shared<Texture>(std::move(name), std::move(bytes));
-    case AssetKind::AudioClip: return std::make_shared<AudioClip>(std::move(name), std::move(bytes));
+    case AssetKind::Sound: return std::make_shared<SoundClip>(std::move(name), std::move(bytes));
     case AssetKind::Manifest: return BundleManifest::Parse(bytes);
-    default: return std::make_shared<TextAsset>(std::move(name), kind, std::move(bytes));
+    default: return std::make_shared<TextFile>(std::move(name), kind, std::move(bytes));
   }
 }
 

@@ -10,7 +10,7 @@ std::string_view AssetKindName(AssetKind kind) {
     case AssetKind::Bytes: return "Bytes";
     case AssetKind::Data: return "Data";
     case AssetKind::Texture: return "Texture";
-    case AssetKind::AudioClip: return "AudioClip";
+    case AssetKind::Sound: return "Sound";
     case AssetKind::Scene: return "Scene";
     case AssetKind::Manifest: return "Manifest";
   }

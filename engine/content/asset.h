@@ -21,7 +21,7 @@ enum class AssetKind : uint8_t {
   Bytes = 3,
   Data = 4,
   Texture = 5,
-  AudioClip = 6,
+  Sound = 6,
   Scene = 7,
   Manifest = 8,
 };

@@ -61,14 +61,14 @@ std::string BundleManifest::Serialize() const {
   return nlohmann::ordered_json{{"bundles", std::move(bundles)}}.dump();
 }
 
-std::vector<std::string> BundleManifest::GetAllAssetBundles() const {
+std::vector<std::string> BundleManifest::bundleNames() const {
   std::vector<std::string> names;
   names.reserve(entries_.size());
   for (const Entry& entry : entries_) names.push_back(entry.name);
   return names;
 }
 
-std::vector<std::string> BundleManifest::GetAllDependencies(const std::string& bundleName) const {
+std::vector<std::string> BundleManifest::DependenciesOf(const std::string& bundleName) const {
   auto found = byName_.find(bundleName);
   return found == byName_.end() ? std::vector<std::string>{} : entries_[found->second].dependencies;
 }

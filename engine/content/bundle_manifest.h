@@ -32,9 +32,9 @@ class BundleManifest : public Asset {
   std::string Serialize() const;
 
   // All bundle names, in stored order.
-  std::vector<std::string> GetAllAssetBundles() const;
+  std::vector<std::string> bundleNames() const;
   // All dependencies of a bundle by full name; empty for an unknown name.
-  std::vector<std::string> GetAllDependencies(const std::string& bundleName) const;
+  std::vector<std::string> DependenciesOf(const std::string& bundleName) const;
 
   std::shared_ptr<Asset> Clone() const override { return std::make_shared<BundleManifest>(entries_); }
 

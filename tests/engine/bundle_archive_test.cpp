@@ -1,5 +1,6 @@
 #include "engine/bundle/bundle_archive.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include "engine/error.h"
 #include "support/media_samples.h"
 #include "support/temp_dir.h"
+#include "support/error_message.h"
 
 namespace brio::engine {
 namespace {
@@ -119,14 +121,9 @@ TEST(BundleArchive, BadArchivesAreRejectedNamingTheFileAndTheFault) {
     c.damage(archive);
     std::string file = dir / (std::string(c.label) + ".ab");
     WriteBundleFile(file, archive);
-    try {
-      BundleArchive::OpenFile(file, 64);
-      ADD_FAILURE() << c.label << ": accepted";
-    } catch (const Error& error) {
-      std::string message = error.what();
-      EXPECT_NE(message.find("Bad bundle " + file + ": "), std::string::npos) << c.label << ": " << message;
-      EXPECT_NE(message.find(c.message), std::string::npos) << c.label << ": " << message;
-    }
+    std::string message = test::ErrorMessage([&] { BundleArchive::OpenFile(file, 64); });
+    EXPECT_THAT(message, testing::StartsWith("Bad bundle " + file + ": ")) << c.label;
+    EXPECT_THAT(message, testing::HasSubstr(c.message)) << c.label;
     EXPECT_THROW(BundleArchive::FromBytes(archive, c.label), Error) << c.label;
   }
 }
@@ -134,16 +131,8 @@ TEST(BundleArchive, BadArchivesAreRejectedNamingTheFileAndTheFault) {
 TEST(BundleArchive, MissingFileAndWrongOffsetAreErrorsNamingTheFile) {
   test::TempDir dir;
   std::string missing = dir / "missing.ab";
-  EXPECT_THROW(
-      {
-        try {
-          BundleArchive::OpenFile(missing, 64);
-        } catch (const Error& error) {
-          EXPECT_NE(std::string(error.what()).find(missing), std::string::npos);
-          throw;
-        }
-      },
-      Error);
+  EXPECT_THAT(test::ErrorMessage([&] { BundleArchive::OpenFile(missing, 64); }),
+              testing::StartsWith("Cannot open bundle " + missing + ": "));
   std::string file = dir / "x.ab";
   WriteBundleFile(file, TwoAssetArchive());
   EXPECT_THROW(BundleArchive::OpenFile(file, 0), Error);        // reads the prefix as a header

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/bundle.h"
 #include "engine/bundle/bundle_writer.h"
-#include "engine/content/text_asset.h"
+#include "engine/content/text_file.h"
 #include "engine/frame_task.h"
 #include "engine/scene_object.h"
 #include "support/engine_fixture.h"
@@ -43,13 +43,13 @@ TEST_F(BundleFrameTaskThreads, FrameTaskWaitsForTheOpenAndTheReadOnThePool) {
   std::string text;
   bool finished = false;
   auto task = [&]() -> FrameTask {
-    auto open = AssetBundle::LoadFromFileAsync(file, 64);
+    auto open = Bundle::OpenAsync(file, 64);
     co_await open;
     EXPECT_TRUE(open->done());
-    std::shared_ptr<AssetBundle> bundle = open->result();
-    auto read = bundle->LoadAssetAsync("Assets/UI/title.txt", AssetKind::Text);
+    std::shared_ptr<Bundle> bundle = open->result();
+    auto read = bundle->LoadAsync("Assets/UI/title.txt", AssetKind::Text);
     co_await read;
-    if (auto* asset = dynamic_cast<TextAsset*>(read->result().get())) text = asset->text();
+    if (auto* asset = dynamic_cast<TextFile*>(read->result().get())) text = asset->text();
     finished = true;
   };
   loader->StartTask(task());

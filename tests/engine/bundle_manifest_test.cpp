@@ -1,9 +1,10 @@
 #include "engine/content/bundle_manifest.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/error.h"
 #include "support/media_samples.h"
+#include "support/error_message.h"
 
 namespace brio::engine {
 namespace {
@@ -14,10 +15,10 @@ TEST(BundleManifest, StoredFormReadsBackWithItsQueries) {
   EXPECT_EQ(json, R"({"bundles":[{"name":"a_ui.ab","dependencies":["b.ab","c.ab"]},)"
                   R"({"name":"b.ab","dependencies":["c.ab"]},{"name":"c.ab","dependencies":[]}]})");
   auto read = BundleManifest::Parse(test::Bytes(json));
-  EXPECT_EQ(read->GetAllAssetBundles(), (std::vector<std::string>{"a_ui.ab", "b.ab", "c.ab"}));
-  EXPECT_EQ(read->GetAllDependencies("a_ui.ab"), (std::vector<std::string>{"b.ab", "c.ab"}));
-  EXPECT_TRUE(read->GetAllDependencies("c.ab").empty());
-  EXPECT_TRUE(read->GetAllDependencies("unknown.ab").empty());
+  EXPECT_EQ(read->bundleNames(), (std::vector<std::string>{"a_ui.ab", "b.ab", "c.ab"}));
+  EXPECT_EQ(read->DependenciesOf("a_ui.ab"), (std::vector<std::string>{"b.ab", "c.ab"}));
+  EXPECT_TRUE(read->DependenciesOf("c.ab").empty());
+  EXPECT_TRUE(read->DependenciesOf("unknown.ab").empty());
   auto copy = std::dynamic_pointer_cast<BundleManifest>(read->Clone());
   EXPECT_EQ(copy->Serialize(), json);
 }
@@ -40,12 +41,8 @@ TEST(BundleManifest, BadManifestsAreRejected) {
       {R"({"bundles":[{"name":"a.ab","dependencies":["b.ab","b.ab"]},{"name":"b.ab"}]})", "dependency b.ab twice"},
   };
   for (const Case& c : cases) {
-    try {
-      BundleManifest::Parse(test::Bytes(c.json));
-      ADD_FAILURE() << c.json << ": accepted";
-    } catch (const Error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.json << ": " << error.what();
-    }
+    EXPECT_THAT(test::ErrorMessage([&] { BundleManifest::Parse(test::Bytes(c.json)); }), testing::HasSubstr(c.message))
+        << c.json;
   }
 }
 

@@ -1,16 +1,28 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/content/image_header.h"
 #include "engine/content/wave_format.h"
-#include "engine/error.h"
 #include "support/media_samples.h"
+#include "support/error_message.h"
 
 namespace brio::engine {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+Bytes Damaged(Bytes bytes, const std::function<void(Bytes&)>& damage) {
+  damage(bytes);
+  return bytes;
+}
+
+struct BadInput {
+  const char* label;
+  Bytes bytes;
+  const char* message;
+};
 
 TEST(ImageHeader, ReadsPngAndJpegSizes) {
   struct Case {
@@ -35,22 +47,9 @@ TEST(ImageHeader, ReadsPngAndJpegSizes) {
 }
 
 TEST(ImageHeader, CorruptHeadersAreRejectedWithTheFault) {
-  auto png = [](std::function<void(Bytes&)> damage) {
-    Bytes bytes = test::MakePng(4, 4);
-    damage(bytes);
-    return bytes;
-  };
-  auto jpeg = [](std::function<void(Bytes&)> damage) {
-    Bytes bytes = test::MakeJpeg(4, 4);
-    damage(bytes);
-    return bytes;
-  };
-  struct Case {
-    const char* label;
-    Bytes bytes;
-    const char* message;
-  };
-  const Case cases[] = {
+  auto png = [](const std::function<void(Bytes&)>& damage) { return Damaged(test::MakePng(4, 4), damage); };
+  auto jpeg = [](const std::function<void(Bytes&)>& damage) { return Damaged(test::MakeJpeg(4, 4), damage); };
+  const BadInput cases[] = {
       {"empty", {}, "not a PNG or JPEG"},
       {"text", {'G', 'I', 'F', '8'}, "not a PNG or JPEG"},
       {"png cut", png([](Bytes& b) { b.resize(20); }), "too short"},
@@ -69,13 +68,8 @@ TEST(ImageHeader, CorruptHeadersAreRejectedWithTheFault) {
       {"jpeg zero", test::MakeJpeg(0, 4), "not supported"},
       {"jpeg components", jpeg([](Bytes& b) { b[29] = 9; }), "no valid components"},
   };
-  for (const Case& c : cases) {
-    try {
-      ReadImageHeader(c.bytes);
-      ADD_FAILURE() << c.label << ": accepted";
-    } catch (const Error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.label << ": " << error.what();
-    }
+  for (const BadInput& c : cases) {
+    EXPECT_THAT(test::ErrorMessage([&] { ReadImageHeader(c.bytes); }), testing::HasSubstr(c.message)) << c.label;
   }
 }
 
@@ -101,20 +95,11 @@ TEST(WaveFormat, ReadsChannelsRateBitsAndLength) {
 }
 
 TEST(WaveFormat, CorruptFilesAreRejectedWithTheFault) {
-  auto wave = [](std::function<void(Bytes&)> damage) {
-    Bytes bytes = test::MakeWave(2, 8000, 16, 4);
-    damage(bytes);
-    return bytes;
-  };
+  auto wave = [](const std::function<void(Bytes&)>& damage) { return Damaged(test::MakeWave(2, 8000, 16, 4), damage); };
   // Layout of the sample: RIFF header 0..11, "LIST" chunk 12..23, "fmt " at
   // 24 (body 32..47: encoding, channels, rate, byte rate, block, bits),
   // "data" at 48.
-  struct Case {
-    const char* label;
-    Bytes bytes;
-    const char* message;
-  };
-  const Case cases[] = {
+  const BadInput cases[] = {
       {"empty", {}, "not a RIFF/WAVE"},
       {"avi", wave([](Bytes& b) { b[8] = 'A'; }), "not a RIFF/WAVE"},
       {"chunk too long", wave([](Bytes& b) { b[16] = 0xF0; }), "runs past the end"},
@@ -129,13 +114,8 @@ TEST(WaveFormat, CorruptFilesAreRejectedWithTheFault) {
       {"no data", wave([](Bytes& b) { b.resize(48); }), "no data chunk"},
       {"only header", wave([](Bytes& b) { b.resize(12); }), "no fmt chunk"},
   };
-  for (const Case& c : cases) {
-    try {
-      ReadWaveFormat(c.bytes);
-      ADD_FAILURE() << c.label << ": accepted";
-    } catch (const Error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.label << ": " << error.what();
-    }
+  for (const BadInput& c : cases) {
+    EXPECT_THAT(test::ErrorMessage([&] { ReadWaveFormat(c.bytes); }), testing::HasSubstr(c.message)) << c.label;
   }
 }
 

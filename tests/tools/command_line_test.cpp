@@ -1,8 +1,11 @@
 #include "tools/build/command_line.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/error.h"
+#include "support/error_message.h"
+#include "support/shell.h"
+#include "support/temp_dir.h"
 
 namespace brio::build {
 namespace {
@@ -35,13 +38,26 @@ TEST(BuildCommandLine, BadArgumentsSayWhichOne) {
       {{"stray"}, "unknown argument \"stray\""},
   };
   for (const Case& c : cases) {
-    try {
-      ParseCommandLine(c.arguments);
-      ADD_FAILURE() << c.message << ": accepted";
-    } catch (const Error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
+    EXPECT_THAT(brio::test::ErrorMessage([&] { ParseCommandLine(c.arguments); }), testing::HasSubstr(c.message));
   }
+}
+
+TEST(BuildCommandLine, ToolPrintsWhatItDidAndFailsWithTheMessage) {
+  brio::test::TempDir dir;
+  brio::test::WriteFile(dir.path() / "content/Assets/A/a.txt", "a");
+  std::string tool = BRIO_BUILD_TOOL;
+  std::string build = tool + " --source '" + (dir / "content") + "' --out '" + (dir / "out") + "' --build 7";
+  EXPECT_THAT(brio::test::ShellOutput(build), testing::HasSubstr("1 built, 0 unchanged, 0 removed"));
+  EXPECT_EQ(brio::test::ReadFile(dir.path() / "out/StreamingAssets/AB/version.txt"),
+            R"({"major":0,"minor":0,"patch":0,"build":7,"revision":0,"time":""})");
+  EXPECT_THAT(brio::test::ShellOutput(build), testing::HasSubstr("0 built, 1 unchanged, 0 removed, 0 files written"));
+  EXPECT_THAT(brio::test::ShellOutput(tool + " --help"), testing::HasSubstr("usage: brio-build"));
+
+  brio::test::WriteFile(dir.path() / "content/Assets/A/b.exe", "x");
+  EXPECT_EQ(brio::test::Shell(build + " 2>'" + (dir / "err") + "'"), 1);
+  EXPECT_EQ(brio::test::ReadFile(dir.path() / "err"),
+            "brio-build: " + (dir / "content/Assets/A/b.exe") + ": unknown asset kind \".exe\"\n");
+  EXPECT_EQ(brio::test::Shell(tool + " --major 2>/dev/null"), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/build/content_build.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,13 +8,14 @@
 #include "assets/bundle_naming.h"
 #include "content_fixture.h"
 #include "core/digest.h"
-#include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/bundle.h"
 #include "engine/content/bundle_manifest.h"
 #include "engine/content/texture.h"
 #include "engine/error.h"
 #include "support/media_samples.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"
+#include "support/error_message.h"
 
 namespace brio::build {
 namespace {
@@ -68,24 +70,24 @@ TEST_F(ContentBuildTest, PackageFolderHoldsBundlesManifestAndIndexFiles) {
   EXPECT_EQ(brio::test::ReadFile(content.out() / "Resources/Core/MgrUpgrade.tmpl"),
             brio::test::ReadFile(content.source() / "Resources/Core/MgrUpgrade.tmpl"));
 
-  auto bundle = engine::AssetBundle::LoadFromFile((out.package / shared).string(), BundleNaming::ABPadding);
+  auto bundle = engine::Bundle::Open((out.package / shared).string(), BundleNaming::ABPadding);
   ASSERT_TRUE(bundle);
-  EXPECT_EQ(bundle->GetAllAssetNames(),
+  EXPECT_EQ(bundle->assetNames(),
             (std::vector<std::string>{"Assets/Content/Shared/Beep.wav", "Assets/Content/Shared/Icon.png"}));
-  auto icon = dynamic_cast<engine::Texture*>(bundle->LoadAsset("Assets/Content/Shared/Icon.png").get());
+  auto icon = dynamic_cast<engine::Texture*>(bundle->Load("Assets/Content/Shared/Icon.png").get());
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->width(), 4u);
-  auto sceneBundle = engine::AssetBundle::LoadFromFile((out.package / scenes).string(), BundleNaming::ABPadding);
+  auto sceneBundle = engine::Bundle::Open((out.package / scenes).string(), BundleNaming::ABPadding);
   ASSERT_TRUE(sceneBundle);
-  EXPECT_TRUE(sceneBundle->isSceneBundle());
+  EXPECT_TRUE(sceneBundle->holdsScenes());
 
-  auto manifestBundle = engine::AssetBundle::LoadFromFile((out.package / "ABManifest.abmanifest").string(), 64);
+  auto manifestBundle = engine::Bundle::Open((out.package / "ABManifest.abmanifest").string(), 64);
   ASSERT_TRUE(manifestBundle);
-  auto manifest = dynamic_cast<engine::BundleManifest*>(manifestBundle->LoadAsset(engine::BundleManifest::AssetName, engine::AssetKind::Manifest).get());
+  auto manifest = dynamic_cast<engine::BundleManifest*>(manifestBundle->Load(engine::BundleManifest::AssetName, engine::AssetKind::Manifest).get());
   ASSERT_TRUE(manifest);
-  EXPECT_EQ(manifest->GetAllAssetBundles(), names);
-  EXPECT_EQ(manifest->GetAllDependencies(ui), std::vector<std::string>{shared});
-  EXPECT_TRUE(manifest->GetAllDependencies(shared).empty());
+  EXPECT_EQ(manifest->bundleNames(), names);
+  EXPECT_EQ(manifest->DependenciesOf(ui), std::vector<std::string>{shared});
+  EXPECT_TRUE(manifest->DependenciesOf(shared).empty());
 }
 
 TEST_F(ContentBuildTest, ServerFolderHoldsPackedBundlesAndACrLfIndex) {
@@ -122,14 +124,14 @@ TEST_F(ContentBuildTest, DependenciesFollowReferencesDirectAndIndirect) {
   content.Put("Assets/Content/Fonts/Main.txt", "font");
   content.Put("Assets/Content/Core/Same.tmpl", "object \"S\" { component C { a: asset \"Assets/Content/Core/Preload.asset\", r: asset \"Core/MgrUpgrade\" } }\n");
   content.Build();
-  auto bundle = engine::AssetBundle::LoadFromFile((content.layout().package / "ABManifest.abmanifest").string(), 64);
-  auto manifest = dynamic_cast<engine::BundleManifest*>(bundle->LoadAsset(engine::BundleManifest::AssetName).get());
+  auto bundle = engine::Bundle::Open((content.layout().package / "ABManifest.abmanifest").string(), 64);
+  auto manifest = dynamic_cast<engine::BundleManifest*>(bundle->Load(engine::BundleManifest::AssetName).get());
   ASSERT_TRUE(manifest);
   std::vector<std::string> uiDependencies = {Dir("Assets/Content/Shared"), Dir("Assets/Content/Fonts")};
   std::sort(uiDependencies.begin(), uiDependencies.end());
-  EXPECT_EQ(manifest->GetAllDependencies(Dir("Assets/Content/UI")), uiDependencies);
-  EXPECT_EQ(manifest->GetAllDependencies(Dir("Assets/Content/Shared")), std::vector<std::string>{Dir("Assets/Content/Fonts")});
-  EXPECT_TRUE(manifest->GetAllDependencies(Dir("Assets/Content/Core")).empty());  // own directory and a resource
+  EXPECT_EQ(manifest->DependenciesOf(Dir("Assets/Content/UI")), uiDependencies);
+  EXPECT_EQ(manifest->DependenciesOf(Dir("Assets/Content/Shared")), std::vector<std::string>{Dir("Assets/Content/Fonts")});
+  EXPECT_TRUE(manifest->DependenciesOf(Dir("Assets/Content/Core")).empty());  // own directory and a resource
 }
 
 TEST_F(ContentBuildTest, SuffixedNamesMapBackToTheirHashedNames) {
@@ -145,9 +147,9 @@ TEST_F(ContentBuildTest, SuffixedNamesMapBackToTheirHashedNames) {
   }
   EXPECT_TRUE(found);
   BundleNameMap map;
-  auto bundle = engine::AssetBundle::LoadFromFile((content.layout().package / "ABManifest.abmanifest").string(), 64);
-  auto manifest = dynamic_cast<engine::BundleManifest*>(bundle->LoadAsset(engine::BundleManifest::AssetName).get());
-  map.Rebuild(manifest->GetAllAssetBundles());
+  auto bundle = engine::Bundle::Open((content.layout().package / "ABManifest.abmanifest").string(), 64);
+  auto manifest = dynamic_cast<engine::BundleManifest*>(bundle->Load(engine::BundleManifest::AssetName).get());
+  map.Rebuild(manifest->bundleNames());
   EXPECT_EQ(map.ToBundleName("Assets/Content/Core/Preload.asset"), "feb1cfdf3acfdef61194819204e290a2_core.ab");
   EXPECT_TRUE(fs::exists(content.layout().package / "feb1cfdf3acfdef61194819204e290a2_core.ab"));
 }
@@ -186,6 +188,20 @@ TEST_F(ContentBuildTest, OnlyTheChangedBundleIsRebuiltAndRemovedOnesAreDeleted) 
   std::string index = brio::test::ReadFile(out.package / "files.txt");
   EXPECT_EQ(index.find(scenes), std::string::npos);
   EXPECT_NE(index.find(ui + "|" + ToHex(Md5(std::string_view(brio::test::ReadFile(out.package / ui))))), std::string::npos);
+
+  // A lost state file makes the build check everything again, but what is
+  // right already stays untouched.
+  brio::test::WriteFile(out.state, "{ not json");
+  ContentFixture::Snapshot before = content.Take();
+  report = content.Build();
+  EXPECT_EQ(report.built.size(), 3u);  // every bundle left after the removal
+  EXPECT_EQ(report.written, std::vector<std::string>{"brio-build-state.json"});
+  ContentFixture::Snapshot after = content.Take();
+  for (size_t i = 0; i < after.files.size(); ++i) {
+    if (after.files[i] != "brio-build-state.json") {
+      EXPECT_EQ(after.times[i], before.times[i]) << after.files[i];
+    }
+  }
 
   // A damaged output is noticed and made again, even though its content did not change.
   brio::test::WriteFile(out.server / core, "damaged");
@@ -235,6 +251,8 @@ TEST_F(ContentBuildTest, BadContentStopsTheBuildNamingTheFileAndKeepsTheOutput) 
       {"bad wav", "Assets/Content/UI/Broken.wav", "RIFF0000WAVE", "", "no fmt chunk"},
       {"bad text", "Assets/Content/UI/Bad.txt", "ok \xC3\x28", "", "not UTF-8 text (byte 3)"},
       {"bad data asset", "Assets/Content/Core/Bad.asset", "settings { a: }", "", "Bad.asset:1:"},
+      {"shadowed resource", "Resources/Core/MgrUpgrade.txt", "x", "would both load as \"Core/MgrUpgrade\"",
+       "resources \"Core/MgrUpgrade.tmpl\" and \"Core/MgrUpgrade.txt\""},
       {"resource reference", "Resources/UI/Window/WinLoading.tmpl",
        "object \"W\" { component C { t: asset \"Assets/Content/UI/Nope.png\" } }", "", "refers to missing asset"},
   };
@@ -259,12 +277,8 @@ TEST_F(ContentBuildTest, BadContentStopsTheBuildNamingTheFileAndKeepsTheOutput) 
 
 TEST(ContentBuild, ContentFolderWithoutAssetsIsRefused) {
   brio::test::TempDir dir;
-  try {
-    BuildContent({dir.path() / "nothing", dir.path() / "out", {}, false});
-    ADD_FAILURE() << "accepted";
-  } catch (const Error& error) {
-    EXPECT_NE(std::string(error.what()).find("no \"Assets\" folder"), std::string::npos) << error.what();
-  }
+  EXPECT_THAT(brio::test::ErrorMessage([&] { BuildContent({dir.path() / "nothing", dir.path() / "out", {}, false}); }),
+              testing::HasSubstr("no \"Assets\" folder"));
 }
 
 }  // namespace
@@ -277,13 +291,13 @@ TEST(ContentBuild, DemoContentBuildsWithItsDependencies) {
   brio::test::TempDir dir;
   BuildReport report = BuildContent({fs::path(BRIO_SOURCE_DIR) / "examples/content", dir.path(), {0, 1, 0, 1, 0, ""}, false});
   EXPECT_EQ(report.built.size(), 5u);
-  auto bundle = engine::AssetBundle::LoadFromFile((OutputLayout(dir.path()).package / "ABManifest.abmanifest").string(), 64);
+  auto bundle = engine::Bundle::Open((OutputLayout(dir.path()).package / "ABManifest.abmanifest").string(), 64);
   ASSERT_TRUE(bundle);
-  auto manifest = dynamic_cast<engine::BundleManifest*>(bundle->LoadAsset(engine::BundleManifest::AssetName).get());
+  auto manifest = dynamic_cast<engine::BundleManifest*>(bundle->Load(engine::BundleManifest::AssetName).get());
   ASSERT_TRUE(manifest);
   std::vector<std::string> expected = {Dir("Assets/Content/Shared"), Dir("Assets/Content/UI"), Dir("Assets/Content/Data")};
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(manifest->GetAllDependencies(Dir("Assets/Content/Core")), expected);
+  EXPECT_EQ(manifest->DependenciesOf(Dir("Assets/Content/Core")), expected);
   EXPECT_TRUE(fs::exists(dir.path() / "Resources/Core/MgrUpgrade.tmpl"));
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "engine/error.h"
+#include "support/error_message.h"
 #include "support/media_samples.h"
 
 namespace brio::build::test {
@@ -26,12 +26,7 @@ BuildReport ContentFixture::Build(bool suffixed) {
 }
 
 std::string ContentFixture::BuildError() {
-  try {
-    Build();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return "";
+  return brio::test::ErrorMessage([this] { Build(); });
 }
 
 ContentFixture::Snapshot ContentFixture::Take() const {

@@ -35,7 +35,7 @@ CheckedAsset ReadAndCheck(const SourceFile& source) {
         if (auto bad = engine::FindInvalidUtf8(text)) throw Error("not UTF-8 text (byte " + std::to_string(*bad) + ")");
         break;
       case AssetKind::Texture: engine::ReadImageHeader(checked.bytes); break;
-      case AssetKind::AudioClip: engine::ReadWaveFormat(checked.bytes); break;
+      case AssetKind::Sound: engine::ReadWaveFormat(checked.bytes); break;
       default: break;
     }
   } catch (const Error& error) {

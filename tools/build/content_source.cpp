@@ -40,6 +40,20 @@ std::vector<SourceFile> ListFiles(const fs::path& root, const fs::path& base) {
   return files;
 }
 
+// Resources are loaded by their path without extension, so two files that
+// differ only in extension (or letter case) would shadow each other.
+void RejectShadowedResources(const std::vector<SourceFile>& resources) {
+  std::map<std::string, const SourceFile*> byStem;
+  for (const SourceFile& resource : resources) {
+    std::string stem = ToLowerText(fs::path(resource.path).replace_extension().generic_string());
+    auto [it, fresh] = byStem.emplace(stem, &resource);
+    if (!fresh) {
+      throw Error(resource.file.string() + ": resources \"" + it->second->path + "\" and \"" + resource.path +
+                  "\" would both load as \"" + fs::path(resource.path).replace_extension().generic_string() + "\"");
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<engine::AssetKind> KindOfFile(const std::string& fileName) {
@@ -50,7 +64,7 @@ std::optional<engine::AssetKind> KindOfFile(const std::string& fileName) {
       {".xml", AssetKind::Text},      {".csv", AssetKind::Text},    {".yaml", AssetKind::Text},
       {".yml", AssetKind::Text},      {".md", AssetKind::Text},     {".html", AssetKind::Text},
       {".png", AssetKind::Texture},   {".jpg", AssetKind::Texture}, {".jpeg", AssetKind::Texture},
-      {".wav", AssetKind::AudioClip},
+      {".wav", AssetKind::Sound},
   };
   auto found = kinds.find(ToLowerText(fs::path(fileName).extension().string()));
   if (found == kinds.end()) return std::nullopt;
@@ -62,6 +76,7 @@ ContentSource ScanContent(const fs::path& source) {
   ContentSource content;
   content.assets = ListFiles(source / "Assets", source);
   if (fs::is_directory(source / "Resources")) content.resources = ListFiles(source / "Resources", source / "Resources");
+  RejectShadowedResources(content.resources);
   return content;
 }
 

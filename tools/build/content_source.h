@@ -32,8 +32,10 @@ struct ContentSource {
 std::optional<engine::AssetKind> KindOfFile(const std::string& fileName);
 
 // Reads the folder. Fails with brio::Error naming the file for an unknown
-// kind, and for two files or directories whose paths differ only in letter
-// case (they would share one bundle name, or one file on many systems).
+// kind, for two files or directories whose paths differ only in letter
+// case (they would share one bundle name, or one file on many systems), and
+// for two resources that differ only in extension (resources are loaded by
+// their path without it).
 ContentSource ScanContent(const std::filesystem::path& source);
 
 }  // namespace brio::build

@@ -1,4 +1,4 @@
-#include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/bundle.h"
 
 #include "engine/bundle/asset_decoders.h"
 #include "engine/bundle/bundle_archive.h"
@@ -13,37 +13,37 @@ bool KindMatches(AssetKind stored, AssetKind asked) {
 
 }  // namespace
 
-AssetBundle::AssetBundle(std::shared_ptr<const BundleArchive> archive)
+Bundle::Bundle(std::shared_ptr<const BundleArchive> archive)
     : path_(archive->source()), archive_(std::move(archive)) {}
 
-AssetBundle::~AssetBundle() = default;
+Bundle::~Bundle() = default;
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, uint64_t offset) {
+std::shared_ptr<Bundle> Bundle::Open(const std::string& path, uint64_t offset) {
   try {
-    return std::shared_ptr<AssetBundle>(new AssetBundle(BundleArchive::OpenFile(path, offset)));
+    return std::shared_ptr<Bundle>(new Bundle(BundleArchive::OpenFile(path, offset)));
   } catch (const std::exception& error) {
     EngineLog::Write(LogType::Error, error.what());
     return nullptr;
   }
 }
 
-std::shared_ptr<BundleOpenRequest> AssetBundle::LoadFromFileAsync(const std::string& path, uint64_t offset) {
-  return BundleOpenRequest::Start([path, offset] { return LoadFromFile(path, offset); });
+std::shared_ptr<BundleOpenRequest> Bundle::OpenAsync(const std::string& path, uint64_t offset) {
+  return BundleOpenRequest::Start([path, offset] { return Open(path, offset); });
 }
 
-std::shared_ptr<const BundleArchive> AssetBundle::archive() const {
+std::shared_ptr<const BundleArchive> Bundle::archive() const {
   std::lock_guard lock(mutex_);
   return archive_;
 }
 
-bool AssetBundle::loaded() const { return archive() != nullptr; }
+bool Bundle::isOpen() const { return archive() != nullptr; }
 
-bool AssetBundle::isSceneBundle() const {
+bool Bundle::holdsScenes() const {
   auto archive = this->archive();
   return archive && archive->sceneBundle();
 }
 
-std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+std::vector<std::string> Bundle::assetNames() const {
   std::vector<std::string> names;
   if (auto archive = this->archive()) {
     for (const BundleEntry& entry : archive->entries()) names.push_back(entry.name);
@@ -51,12 +51,12 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
   return names;
 }
 
-bool AssetBundle::Contains(std::string_view name) const {
+bool Bundle::Contains(std::string_view name) const {
   auto archive = this->archive();
   return archive && archive->Find(name) != nullptr;
 }
 
-Weak<Object> AssetBundle::LoadAsset(std::string_view name, AssetKind kind) {
+Weak<Object> Bundle::Load(std::string_view name, AssetKind kind) {
   auto archive = this->archive();
   if (!archive) return {};
   const BundleEntry* entry = archive->Find(name);
@@ -79,18 +79,18 @@ Weak<Object> AssetBundle::LoadAsset(std::string_view name, AssetKind kind) {
   return loaded_.emplace(entry->name, std::move(asset)).first->second.get();
 }
 
-std::shared_ptr<AssetReadRequest> AssetBundle::LoadAssetAsync(std::string_view name, AssetKind kind) {
+std::shared_ptr<AssetReadRequest> Bundle::LoadAsync(std::string_view name, AssetKind kind) {
   return AssetReadRequest::Start([self = shared_from_this(), key = std::string(name), kind] {
-    return self->LoadAsset(key, kind);
+    return self->Load(key, kind);
   });
 }
 
-bool AssetBundle::IsLoaded(std::string_view name) const {
+bool Bundle::IsLoaded(std::string_view name) const {
   std::lock_guard lock(mutex_);
   return loaded_.contains(std::string(name));
 }
 
-std::optional<std::vector<uint8_t>> AssetBundle::ReadScene(std::string_view name) const {
+std::optional<std::vector<uint8_t>> Bundle::ReadScene(std::string_view name) const {
   auto archive = this->archive();
   if (!archive) return std::nullopt;
   const BundleEntry* entry = archive->Find(name);
@@ -103,7 +103,7 @@ std::optional<std::vector<uint8_t>> AssetBundle::ReadScene(std::string_view name
   }
 }
 
-void AssetBundle::UnloadAsset(std::string_view name) {
+void Bundle::Unload(std::string_view name) {
   std::shared_ptr<Object> last;  // destroyed outside the lock
   std::lock_guard lock(mutex_);
   if (auto found = loaded_.find(std::string(name)); found != loaded_.end()) {
@@ -112,7 +112,7 @@ void AssetBundle::UnloadAsset(std::string_view name) {
   }
 }
 
-void AssetBundle::Unload() {
+void Bundle::UnloadAll() {
   std::unordered_map<std::string, std::shared_ptr<Object>> assets;
   std::shared_ptr<const BundleArchive> archive;
   {

@@ -1,4 +1,4 @@
-#include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/bundle.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "engine/bundle/asset_decoders.h"
 #include "engine/bundle/bundle_writer.h"
-#include "engine/content/audio_clip.h"
+#include "engine/content/sound_clip.h"
 #include "engine/content/bundle_manifest.h"
-#include "engine/content/text_asset.h"
+#include "engine/content/text_file.h"
 #include "engine/content/texture.h"
 #include "engine/thread_pool.h"
 #include "support/log_capture.h"
@@ -22,7 +22,7 @@ namespace {
 
 using test::Bytes;
 
-struct AssetBundleTest : testing::Test {
+struct BundleTest : testing::Test {
   test::TempDir dir;
   std::string file = dir / "content.ab";
 
@@ -30,159 +30,159 @@ struct AssetBundleTest : testing::Test {
     std::vector<uint8_t> archive = writer.Serialize();
     test::WriteFile(file, std::string(64, '\0') + std::string(archive.begin(), archive.end()));
   }
-  std::shared_ptr<AssetBundle> OpenContent() {
+  std::shared_ptr<Bundle> OpenContent() {
     BundleWriter writer;
     writer.Add("Assets/C/readme.txt", AssetKind::Text, Bytes("hello"));
     writer.Add("Assets/C/icon.png", AssetKind::Texture, test::MakePng(16, 8));
-    writer.Add("Assets/C/beep.wav", AssetKind::AudioClip, test::MakeWave(2, 22050, 16, 11025));
+    writer.Add("Assets/C/beep.wav", AssetKind::Sound, test::MakeWave(2, 22050, 16, 11025));
     writer.Add("Assets/C/broken.png", AssetKind::Texture, Bytes("not an image"));
     writer.Add(std::string(BundleManifest::AssetName), AssetKind::Manifest,
                Bytes(BundleManifest({{"a.ab", {"b.ab"}}, {"b.ab", {}}}).Serialize()));
     Write(writer);
-    return AssetBundle::LoadFromFile(file, 64);
+    return Bundle::Open(file, 64);
   }
 };
 
-TEST_F(AssetBundleTest, LoadsEachKindAsItsObject) {
+TEST_F(BundleTest, LoadsEachKindAsItsObject) {
   auto bundle = OpenContent();
   ASSERT_TRUE(bundle);
-  EXPECT_FALSE(bundle->isSceneBundle());
-  EXPECT_EQ(bundle->GetAllAssetNames().size(), 5u);
+  EXPECT_FALSE(bundle->holdsScenes());
+  EXPECT_EQ(bundle->assetNames().size(), 5u);
 
-  auto text = dynamic_cast<TextAsset*>(bundle->LoadAsset("Assets/C/readme.txt").get());
+  auto text = dynamic_cast<TextFile*>(bundle->Load("Assets/C/readme.txt").get());
   ASSERT_TRUE(text);
   EXPECT_EQ(text->text(), "hello");
   EXPECT_EQ(text->name(), "Assets/C/readme.txt");
 
-  auto texture = dynamic_cast<Texture*>(bundle->LoadAsset("Assets/C/icon.png", AssetKind::Texture).get());
+  auto texture = dynamic_cast<Texture*>(bundle->Load("Assets/C/icon.png", AssetKind::Texture).get());
   ASSERT_TRUE(texture);
   EXPECT_EQ(texture->width(), 16u);
   EXPECT_EQ(texture->height(), 8u);
 
-  auto clip = dynamic_cast<AudioClip*>(bundle->LoadAsset("Assets/C/beep.wav").get());
+  auto clip = dynamic_cast<SoundClip*>(bundle->Load("Assets/C/beep.wav").get());
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->channels(), 2);
   EXPECT_FLOAT_EQ(clip->length(), 0.5f);
 
-  auto manifest = dynamic_cast<BundleManifest*>(bundle->LoadAsset(BundleManifest::AssetName, AssetKind::Manifest).get());
+  auto manifest = dynamic_cast<BundleManifest*>(bundle->Load(BundleManifest::AssetName, AssetKind::Manifest).get());
   ASSERT_TRUE(manifest);
-  EXPECT_EQ(manifest->GetAllDependencies("a.ab"), std::vector<std::string>{"b.ab"});
+  EXPECT_EQ(manifest->DependenciesOf("a.ab"), std::vector<std::string>{"b.ab"});
 }
 
-TEST_F(AssetBundleTest, SameAssetLoadsOnceAndWrongKindOrNameGivesNothingSilently) {
+TEST_F(BundleTest, SameAssetLoadsOnceAndWrongKindOrNameGivesNothingSilently) {
   auto bundle = OpenContent();
   test::LogCapture log;
-  auto first = bundle->LoadAsset("Assets/C/readme.txt").get();
-  EXPECT_EQ(bundle->LoadAsset("Assets/C/readme.txt", AssetKind::Text).get(), first);
-  EXPECT_FALSE(bundle->LoadAsset("Assets/C/readme.txt", AssetKind::Texture).alive());
-  EXPECT_FALSE(bundle->LoadAsset("Assets/C/missing.txt").alive());
+  auto first = bundle->Load("Assets/C/readme.txt").get();
+  EXPECT_EQ(bundle->Load("Assets/C/readme.txt", AssetKind::Text).get(), first);
+  EXPECT_FALSE(bundle->Load("Assets/C/readme.txt", AssetKind::Texture).alive());
+  EXPECT_FALSE(bundle->Load("Assets/C/missing.txt").alive());
   EXPECT_TRUE(log.records().empty());
 }
 
-TEST_F(AssetBundleTest, UndecodableAssetIsLoggedWithBundleAndAssetNames) {
+TEST_F(BundleTest, UndecodableAssetIsLoggedWithBundleAndAssetNames) {
   auto bundle = OpenContent();
   test::LogCapture log;
-  EXPECT_FALSE(bundle->LoadAsset("Assets/C/broken.png").alive());
+  EXPECT_FALSE(bundle->Load("Assets/C/broken.png").alive());
   EXPECT_FALSE(bundle->IsLoaded("Assets/C/broken.png"));
   ASSERT_EQ(log.OfType(LogType::Error).size(), 1u);
   EXPECT_TRUE(log.Contains("Cannot load asset Assets/C/broken.png from bundle " + file + ": not a PNG or JPEG image"));
 }
 
-TEST_F(AssetBundleTest, UnloadingLeavesEveryLinkExpired) {
+TEST_F(BundleTest, UnloadingLeavesEveryLinkExpired) {
   auto bundle = OpenContent();
-  Weak<Object> text = bundle->LoadAsset("Assets/C/readme.txt");
-  Weak<Object> icon = bundle->LoadAsset("Assets/C/icon.png");
+  Weak<Object> text = bundle->Load("Assets/C/readme.txt");
+  Weak<Object> icon = bundle->Load("Assets/C/icon.png");
   std::shared_ptr<Asset> copy = dynamic_cast<Asset*>(icon.get())->Clone();
 
-  bundle->UnloadAsset("Assets/C/icon.png");
+  bundle->Unload("Assets/C/icon.png");
   EXPECT_FALSE(icon.alive());
   EXPECT_TRUE(text.alive());
-  EXPECT_TRUE(bundle->LoadAsset("Assets/C/icon.png").alive());  // loads again while the bundle is open
+  EXPECT_TRUE(bundle->Load("Assets/C/icon.png").alive());  // loads again while the bundle is open
 
-  bundle->Unload();
+  bundle->UnloadAll();
   EXPECT_FALSE(text.alive());
-  EXPECT_FALSE(bundle->loaded());
-  EXPECT_FALSE(bundle->LoadAsset("Assets/C/readme.txt").alive());
-  EXPECT_TRUE(bundle->GetAllAssetNames().empty());
+  EXPECT_FALSE(bundle->isOpen());
+  EXPECT_FALSE(bundle->Load("Assets/C/readme.txt").alive());
+  EXPECT_TRUE(bundle->assetNames().empty());
   EXPECT_EQ(std::dynamic_pointer_cast<Texture>(copy)->width(), 16u);  // the clone is the caller's
 }
 
-TEST_F(AssetBundleTest, SceneBundleServesScenesOnlyToTheSceneLoader) {
+TEST_F(BundleTest, SceneBundleServesScenesOnlyToTheSceneLoader) {
   BundleWriter writer;
   writer.Add("Assets/Scenes/Main.scene", AssetKind::Scene, Bytes("scene text"));
   Write(writer);
-  auto bundle = AssetBundle::LoadFromFile(file, 64);
+  auto bundle = Bundle::Open(file, 64);
   ASSERT_TRUE(bundle);
-  EXPECT_TRUE(bundle->isSceneBundle());
-  EXPECT_FALSE(bundle->LoadAsset("Assets/Scenes/Main.scene").alive());
+  EXPECT_TRUE(bundle->holdsScenes());
+  EXPECT_FALSE(bundle->Load("Assets/Scenes/Main.scene").alive());
   EXPECT_EQ(bundle->ReadScene("Assets/Scenes/Main.scene"), Bytes("scene text"));
   EXPECT_FALSE(bundle->ReadScene("Assets/Scenes/Other.scene"));
 }
 
-TEST_F(AssetBundleTest, BadFileIsLoggedAndGivesNoBundle) {
+TEST_F(BundleTest, BadFileIsLoggedAndGivesNoBundle) {
   test::WriteFile(file, std::string(100, 'x'));
   test::LogCapture log;
-  EXPECT_FALSE(AssetBundle::LoadFromFile(file, 64));
+  EXPECT_FALSE(Bundle::Open(file, 64));
   EXPECT_TRUE(log.Contains("Bad bundle " + file + ": not a bundle archive"));
-  EXPECT_FALSE(AssetBundle::LoadFromFileAsync(dir / "missing.ab", 64)->result());
+  EXPECT_FALSE(Bundle::OpenAsync(dir / "missing.ab", 64)->result());
   EXPECT_TRUE(log.Contains("Cannot open bundle " + dir / "missing.ab"));
 }
 
-TEST_F(AssetBundleTest, InstalledDecoderMakesTheObjects) {
-  struct Upper : TextAsset {
-    using TextAsset::TextAsset;
+TEST_F(BundleTest, InstalledDecoderMakesTheObjects) {
+  struct Upper : TextFile {
+    using TextFile::TextFile;
   };
   AssetDecoders::Set(AssetKind::Text, [](std::string name, AssetKind kind, std::vector<uint8_t> bytes) {
     for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(std::toupper(byte));
     return std::make_shared<Upper>(std::move(name), kind, std::move(bytes));
   });
   auto bundle = OpenContent();
-  auto text = bundle->LoadAsset("Assets/C/readme.txt").get();
+  auto text = bundle->Load("Assets/C/readme.txt").get();
   AssetDecoders::Set(AssetKind::Text, nullptr);
   ASSERT_TRUE(dynamic_cast<Upper*>(text));
-  EXPECT_EQ(dynamic_cast<TextAsset*>(text)->text(), "HELLO");
+  EXPECT_EQ(dynamic_cast<TextFile*>(text)->text(), "HELLO");
 }
 
-TEST_F(AssetBundleTest, PendingRequestsFinishWhenTheirResultIsRead) {
+TEST_F(BundleTest, PendingRequestsFinishWhenTheirResultIsRead) {
   OpenContent();
-  auto open = AssetBundle::LoadFromFileAsync(file, 64);
+  auto open = Bundle::OpenAsync(file, 64);
   // Reading the result at once finishes the open on this thread or waits for the worker.
-  std::shared_ptr<AssetBundle> bundle = open->result();
+  std::shared_ptr<Bundle> bundle = open->result();
   ASSERT_TRUE(bundle);
   EXPECT_TRUE(open->done());
   EXPECT_FALSE(open->keepWaiting());
 
-  auto read = bundle->LoadAssetAsync("Assets/C/icon.png", AssetKind::Texture);
+  auto read = bundle->LoadAsync("Assets/C/icon.png", AssetKind::Texture);
   auto texture = read->result().get();
   ASSERT_TRUE(texture);
   EXPECT_TRUE(bundle->IsLoaded("Assets/C/icon.png"));
-  EXPECT_EQ(bundle->LoadAsset("Assets/C/icon.png").get(), texture);
-  EXPECT_FALSE(bundle->LoadAssetAsync("Assets/C/nothing", AssetKind::Any)->result().alive());
+  EXPECT_EQ(bundle->Load("Assets/C/icon.png").get(), texture);
+  EXPECT_FALSE(bundle->LoadAsync("Assets/C/nothing", AssetKind::Any)->result().alive());
 }
 
-TEST_F(AssetBundleTest, ThreadPoolReadsAndPollingMeetOneAssetPerName) {
+TEST_F(BundleTest, ThreadPoolReadsAndPollingMeetOneAssetPerName) {
   BundleWriter writer;
   for (int i = 0; i < 64; ++i) writer.Add("Assets/T/" + std::to_string(i) + ".txt", AssetKind::Text, Bytes(std::to_string(i)));
   Write(writer);
-  auto open = AssetBundle::LoadFromFileAsync(file, 64);
+  auto open = Bundle::OpenAsync(file, 64);
   while (open->keepWaiting()) std::this_thread::yield();  // as a frame task polls
   auto bundle = open->result();
   ASSERT_TRUE(bundle);
 
   std::vector<std::shared_ptr<AssetReadRequest>> reads;
   for (int round = 0; round < 2; ++round) {
-    for (int i = 0; i < 64; ++i) reads.push_back(bundle->LoadAssetAsync("Assets/T/" + std::to_string(i) + ".txt"));
+    for (int i = 0; i < 64; ++i) reads.push_back(bundle->LoadAsync("Assets/T/" + std::to_string(i) + ".txt"));
   }
   for (size_t i = 0; i < reads.size(); ++i) {
     while (!reads[i]->done()) std::this_thread::yield();
-    auto text = dynamic_cast<TextAsset*>(reads[i]->result().get());
+    auto text = dynamic_cast<TextFile*>(reads[i]->result().get());
     ASSERT_TRUE(text) << i;
     EXPECT_EQ(text->text(), std::to_string(i % 64));
-    EXPECT_EQ(text, bundle->LoadAsset(text->name()).get());
+    EXPECT_EQ(text, bundle->Load(text->name()).get());
   }
 }
 
-TEST_F(AssetBundleTest, ThreadPoolBusyReadingTheResultFinishesTheLoadOnTheReader) {
+TEST_F(BundleTest, ThreadPoolBusyReadingTheResultFinishesTheLoadOnTheReader) {
   OpenContent();
   // Occupy every worker, so that nothing queued after them can start.
   std::mutex mutex;
@@ -203,11 +203,11 @@ TEST_F(AssetBundleTest, ThreadPoolBusyReadingTheResultFinishesTheLoadOnTheReader
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return blocked == ThreadPool::WorkerCount(); });
   }
-  auto open = AssetBundle::LoadFromFileAsync(file, 64);
+  auto open = Bundle::OpenAsync(file, 64);
   EXPECT_TRUE(open->keepWaiting());
-  std::shared_ptr<AssetBundle> bundle = open->result();  // runs here: the pool is busy
+  std::shared_ptr<Bundle> bundle = open->result();  // runs here: the pool is busy
   ASSERT_TRUE(bundle);
-  auto read = bundle->LoadAssetAsync("Assets/C/readme.txt");
+  auto read = bundle->LoadAsync("Assets/C/readme.txt");
   EXPECT_TRUE(read->keepWaiting());
   EXPECT_TRUE(read->result().alive());
   EXPECT_TRUE(read->done());
@@ -217,11 +217,11 @@ TEST_F(AssetBundleTest, ThreadPoolBusyReadingTheResultFinishesTheLoadOnTheReader
   changed.wait(lock, [&] { return blocked == 0; });  // the workers are done with this frame's locals
 }
 
-TEST_F(AssetBundleTest, ThreadedReadsRacingAnUnloadEndEmptyOrExpired) {
+TEST_F(BundleTest, ThreadedReadsRacingAnUnloadEndEmptyOrExpired) {
   auto bundle = OpenContent();
   std::vector<std::shared_ptr<AssetReadRequest>> reads;
-  for (int i = 0; i < 32; ++i) reads.push_back(bundle->LoadAssetAsync("Assets/C/readme.txt"));
-  bundle->Unload();
+  for (int i = 0; i < 32; ++i) reads.push_back(bundle->LoadAsync("Assets/C/readme.txt"));
+  bundle->UnloadAll();
   for (auto& read : reads) EXPECT_FALSE(read->result().alive());
 }
 

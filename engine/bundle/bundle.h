@@ -1,5 +1,5 @@
 #pragma once
-// AssetBundle: an opened bundle file and the assets loaded from it. The
+// Bundle: an opened bundle file and the assets loaded from it. The
 // bundle owns every object it loads and hands out weak links (Weak<Object>);
 // unloading one asset, or the whole bundle, destroys what was loaded, so
 // every link to it reads absent.
@@ -24,36 +24,36 @@
 
 namespace brio::engine {
 
-class AssetBundle;
+class Bundle;
 class BundleArchive;
-using BundleOpenRequest = PendingLoad<std::shared_ptr<AssetBundle>>;
+using BundleOpenRequest = PendingLoad<std::shared_ptr<Bundle>>;
 using AssetReadRequest = PendingLoad<Weak<Object>>;
 
-class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
+class Bundle : public std::enable_shared_from_this<Bundle> {
  public:
   // Opens the bundle whose data begins `offset` bytes into the file.
-  static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, uint64_t offset);
+  static std::shared_ptr<Bundle> Open(const std::string& path, uint64_t offset);
   // The same on the thread pool; the request's result is the bundle or null.
-  static std::shared_ptr<BundleOpenRequest> LoadFromFileAsync(const std::string& path, uint64_t offset);
+  static std::shared_ptr<BundleOpenRequest> OpenAsync(const std::string& path, uint64_t offset);
 
-  AssetBundle(const AssetBundle&) = delete;
-  AssetBundle& operator=(const AssetBundle&) = delete;
-  ~AssetBundle();
+  Bundle(const Bundle&) = delete;
+  Bundle& operator=(const Bundle&) = delete;
+  ~Bundle();
 
   const std::string& path() const { return path_; }
   // A bundle of scenes: it holds scenes, not loadable assets.
-  bool isSceneBundle() const;
+  bool holdsScenes() const;
   // False once unloaded.
-  bool loaded() const;
-  std::vector<std::string> GetAllAssetNames() const;
+  bool isOpen() const;
+  std::vector<std::string> assetNames() const;
   bool Contains(std::string_view name) const;
 
   // The asset of that name if it is stored as `kind` (Any: any kind but a
   // scene), loading it on first request. Empty for a scene bundle.
-  Weak<Object> LoadAsset(std::string_view name, AssetKind kind = AssetKind::Any);
-  // The same read on the thread pool; LoadAsset afterwards finds the asset
+  Weak<Object> Load(std::string_view name, AssetKind kind = AssetKind::Any);
+  // The same read on the thread pool; Load afterwards finds the asset
   // already loaded.
-  std::shared_ptr<AssetReadRequest> LoadAssetAsync(std::string_view name, AssetKind kind = AssetKind::Any);
+  std::shared_ptr<AssetReadRequest> LoadAsync(std::string_view name, AssetKind kind = AssetKind::Any);
   // Whether the asset is loaded now.
   bool IsLoaded(std::string_view name) const;
 
@@ -63,12 +63,12 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
 
   // Unloads one loaded asset. Unloading destroys the objects on the calling
   // thread, which must be the one that reads the weak links (the main thread).
-  void UnloadAsset(std::string_view name);
+  void Unload(std::string_view name);
   // Unloads every loaded asset and closes the file; later loads give nothing.
-  void Unload();
+  void UnloadAll();
 
  private:
-  explicit AssetBundle(std::shared_ptr<const BundleArchive> archive);
+  explicit Bundle(std::shared_ptr<const BundleArchive> archive);
   std::shared_ptr<const BundleArchive> archive() const;
 
   std::string path_;

@@ -1,5 +1,5 @@
 #pragma once
-// TextAsset: stored bytes served as they are, and as UTF-8 text. Text and
+// TextFile: stored bytes served as they are, and as UTF-8 text. Text and
 // byte assets load as this; so do templates, data assets and scenes, whose
 // text the object loaders parse.
 #include <cstdint>
@@ -11,15 +11,15 @@
 
 namespace brio::engine {
 
-class TextAsset : public Asset {
+class TextFile : public Asset {
  public:
-  TextAsset(std::string name, AssetKind kind, std::vector<uint8_t> bytes)
+  TextFile(std::string name, AssetKind kind, std::vector<uint8_t> bytes)
       : Asset(std::move(name), kind), bytes_(std::move(bytes)) {}
 
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   std::string_view text() const { return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()}; }
 
-  std::shared_ptr<Asset> Clone() const override { return std::make_shared<TextAsset>(name(), kind(), bytes_); }
+  std::shared_ptr<Asset> Clone() const override { return std::make_shared<TextFile>(name(), kind(), bytes_); }
 
  private:
   std::vector<uint8_t> bytes_;

@@ -1,5 +1,5 @@
 #pragma once
-// AudioClip: a WAVE file as it was stored, with its format.
+// SoundClip: a WAVE file as it was stored, with its format.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -9,11 +9,11 @@
 
 namespace brio::engine {
 
-class AudioClip : public Asset {
+class SoundClip : public Asset {
  public:
   // Reads the format from the file's bytes; fails with brio::Error when they
   // are no valid WAVE file.
-  AudioClip(std::string name, std::vector<uint8_t> file);
+  SoundClip(std::string name, std::vector<uint8_t> file);
 
   int channels() const { return format_.channels; }
   int frequency() const { return static_cast<int>(format_.frequency); }
@@ -24,7 +24,7 @@ class AudioClip : public Asset {
   // The interleaved sample bytes of the data chunk.
   std::span<const uint8_t> sampleData() const { return std::span(file_).subspan(format_.dataOffset, format_.dataSize); }
 
-  std::shared_ptr<Asset> Clone() const override { return std::make_shared<AudioClip>(name(), file_); }
+  std::shared_ptr<Asset> Clone() const override { return std::make_shared<SoundClip>(name(), file_); }
 
  private:
   std::vector<uint8_t> file_;

@@ -1,0 +1,16 @@
+#include "support/error_message.h"
+
+#include "engine/error.h"
+
+namespace brio::test {
+
+std::string ErrorMessage(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "";
+}
+
+}  // namespace brio::test

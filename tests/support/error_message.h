@@ -1,0 +1,12 @@
+#pragma once
+// The message of the brio::Error an action throws, for tables of bad inputs:
+//   EXPECT_THAT(ErrorMessage([&] { Parse(input); }), HasSubstr("expected"));
+// "" when the action throws nothing (so the assertion fails and shows it).
+#include <functional>
+#include <string>
+
+namespace brio::test {
+
+std::string ErrorMessage(const std::function<void()>& action);
+
+}  // namespace brio::test
