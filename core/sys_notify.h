@@ -10,9 +10,9 @@
 //
 // An observer may add or remove observers while it is being called; its own
 // removal takes effect when its call returns, and removing an observer that
-// has already been called does not make the walk skip the next one. An observer that throws has the
-// exception's message logged as an error and the others still receive the
-// message. A delivery run that reaches 1002 messages is taken for a dead loop:
+// has already been called does not make the walk skip the next one. An
+// observer that throws has the exception's message logged as an error and
+// the others still receive the message. A delivery run that reaches 1002 messages is taken for a dead loop:
 // "May be in dead loop" is logged, the messages still queued on that channel
 // are dropped undelivered, and the channel is idle and usable again.
 //
