@@ -17,7 +17,7 @@ struct AssetBundleWrapperPool {
   }
 };
 
-AssetBundleWrapper* AssetBundleWrapper::Get(std::string name, std::shared_ptr<engine::AssetBundle> assetBundle) {
+AssetBundleWrapper* AssetBundleWrapper::Get(std::string name, std::shared_ptr<engine::Bundle> assetBundle) {
   AssetBundleWrapper* record = AssetBundleWrapperPool::Instance().Take([] { return new AssetBundleWrapper(); });
   record->name_ = std::move(name);
   record->assetBundle_ = std::move(assetBundle);
@@ -57,11 +57,11 @@ bool AssetBundleWrapper::unused() {
   return true;
 }
 
-bool AssetBundleWrapper::isStreamedSceneAssetBundle() const { return assetBundle_ && assetBundle_->isSceneBundle(); }
+bool AssetBundleWrapper::isStreamedSceneAssetBundle() const { return assetBundle_ && assetBundle_->holdsScenes(); }
 
 AssetWrapper* AssetBundleWrapper::LoadAsset(const std::string& name, engine::AssetKind type) {
   if (auto cached = name2asset_.find(name); cached != name2asset_.end()) return cached->second;
-  engine::Object* asset = assetBundle_ ? assetBundle_->LoadAsset(name, type).get() : nullptr;
+  engine::Object* asset = assetBundle_ ? assetBundle_->Load(name, type).get() : nullptr;
   if (asset == nullptr) {
     Log::Error("Asset not found:", name);
     return nullptr;
@@ -73,7 +73,7 @@ AssetWrapper* AssetBundleWrapper::LoadAsset(const std::string& name, engine::Ass
 
 std::shared_ptr<engine::AssetReadRequest> AssetBundleWrapper::LoadAssetAsync(const std::string& name,
                                                                             engine::AssetKind type) {
-  return assetBundle_->LoadAssetAsync(name, type);
+  return assetBundle_->LoadAsync(name, type);
 }
 
 void AssetBundleWrapper::UnloadUnusedAssets() {
@@ -82,7 +82,7 @@ void AssetBundleWrapper::UnloadUnusedAssets() {
     // Templates may still have live clones; they go with the full unload.
     auto* asset = dynamic_cast<engine::Asset*>(handle->asset());
     bool isTemplate = asset != nullptr && asset->kind() == engine::AssetKind::Template;
-    if (!isTemplate && assetBundle_) assetBundle_->UnloadAsset(name);
+    if (!isTemplate && assetBundle_) assetBundle_->Unload(name);
     handle->Dispose();
   }
   name2asset_.clear();
@@ -96,7 +96,7 @@ void AssetBundleWrapper::Dispose() {
   name2asset_.clear();
   owners_.clear();
   if (assetBundle_) {
-    assetBundle_->Unload();
+    assetBundle_->UnloadAll();
     assetBundle_.reset();
   }
   ++generation_;

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/bundle.h"
 #include "engine/object.h"
 #include "engine/weak.h"
 
@@ -29,11 +29,11 @@ class AssetBundleWrapper {
  public:
   // A record from the pool (or a new one), reset for `name` and `assetBundle`:
   // no counts, no owners, no dependencies, no cached assets, not ready.
-  static AssetBundleWrapper* Get(std::string name, std::shared_ptr<engine::AssetBundle> assetBundle);
+  static AssetBundleWrapper* Get(std::string name, std::shared_ptr<engine::Bundle> assetBundle);
 
   const std::string& name() const { return name_; }
   int32_t reference() const { return reference_; }
-  const std::shared_ptr<engine::AssetBundle>& assetBundle() const { return assetBundle_; }
+  const std::shared_ptr<engine::Bundle>& assetBundle() const { return assetBundle_; }
   const std::vector<AssetBundleWrapper*>& dependencies() const { return dependencies_; }
   // The real time at which the record was first found idle; 0 while it has
   // not been found idle since its last hold.
@@ -103,7 +103,7 @@ class AssetBundleWrapper {
 
   std::string name_;
   int32_t reference_ = 0;
-  std::shared_ptr<engine::AssetBundle> assetBundle_;
+  std::shared_ptr<engine::Bundle> assetBundle_;
   std::vector<engine::Weak<engine::Object>> owners_;
   std::vector<AssetBundleWrapper*> dependencies_;
   std::unordered_map<std::string, AssetWrapper*> name2asset_;

@@ -3,7 +3,7 @@
 #include "assets/asset_collector.h"
 
 #include "engine/bundle/asset_decoders.h"
-#include "engine/content/text_asset.h"
+#include "engine/content/text_file.h"
 #include "engine/document.h"
 #include "engine/reflect.h"
 
@@ -40,7 +40,7 @@ std::shared_ptr<engine::Object> DataAsset::Read(std::string name, std::string_vi
   engine::Document document = engine::ParseDocument(text, name);
   if (document.blocks.size() != 1 || document.blocks[0].kind != kDataBlock) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
-    return std::make_shared<engine::TextAsset>(std::move(name), engine::AssetKind::Data, std::move(bytes));
+    return std::make_shared<engine::TextFile>(std::move(name), engine::AssetKind::Data, std::move(bytes));
   }
   const engine::Block& block = document.blocks[0];
   const engine::ClassInfo* info = engine::FindClass(block.name);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/bundle.h"
 
 namespace brio {
 
@@ -23,7 +23,7 @@ class LoadBundleOperation {
   bool keepWaiting() const { return impl_->keepWaiting(); }
   bool done() const { return impl_->done(); }
   // The opened bundle or null; reading it finishes the open at once.
-  const std::shared_ptr<engine::AssetBundle>& assetBundle() const { return impl_->result(); }
+  const std::shared_ptr<engine::Bundle>& assetBundle() const { return impl_->result(); }
   bool success() const { return assetBundle() != nullptr; }
 
  private:

@@ -25,7 +25,7 @@ engine::SceneBuilder FindBundleScene(const std::string& sceneName) {
   if (!SysAsset::IsValid()) return {};
   for (AssetBundleWrapper* record : SysAsset::Instance()->bundles()) {
     if (!record->isStreamedSceneAssetBundle()) continue;
-    for (const std::string& path : record->assetBundle()->GetAllAssetNames()) {
+    for (const std::string& path : record->assetBundle()->assetNames()) {
       if (SceneNameOf(path) != sceneName) continue;
       std::optional<std::vector<uint8_t>> bytes = record->assetBundle()->ReadScene(path);
       if (!bytes) continue;

@@ -136,12 +136,12 @@ class SysAsset : public MonoSingleton<SysAsset> {
  private:
   // Manifest and files.
   std::vector<std::string> GetAllDependencies(const std::string& bundleName) const;
-  std::shared_ptr<engine::AssetBundle> LoadBundleFromFile(const std::string& bundleName) const;
+  std::shared_ptr<engine::Bundle> LoadBundleFromFile(const std::string& bundleName) const;
   std::shared_ptr<engine::BundleOpenRequest> LoadBundleFromFileAsync(const std::string& bundleName) const;
   engine::FrameTask LoadManifestInternal(std::function<void(bool)> callback);
 
   // Registry.
-  AssetBundleWrapper* CreateBundle(const std::string& bundleName, std::shared_ptr<engine::AssetBundle> assetBundle);
+  AssetBundleWrapper* CreateBundle(const std::string& bundleName, std::shared_ptr<engine::Bundle> assetBundle);
   void AddBundle(AssetBundleWrapper* record);
   void RemoveBundle(AssetBundleWrapper* record);
   void PollIdleBundles();
@@ -151,7 +151,7 @@ class SysAsset : public MonoSingleton<SysAsset> {
   AssetBundleWrapper* LoadBundle(const std::string& bundleName);
   // The bundle of `bundleName` from its pending open (taking it over, with
   // the open's joiner count in `credit`) or from file; null when it cannot be opened.
-  std::shared_ptr<engine::AssetBundle> TakeBundleNow(const std::string& bundleName, int32_t& credit);
+  std::shared_ptr<engine::Bundle> TakeBundleNow(const std::string& bundleName, int32_t& credit);
   // The records of the registered dependencies of `record`, attached to it.
   void AttachRegisteredDependencies(AssetBundleWrapper* record);
 

@@ -7,15 +7,15 @@ namespace brio {
 
 std::vector<std::string> SysAsset::GetAllDependencies(const std::string& bundleName) const {
   if (!manifest_) return {};
-  return manifest_->GetAllDependencies(bundleName);
+  return manifest_->DependenciesOf(bundleName);
 }
 
-std::shared_ptr<engine::AssetBundle> SysAsset::LoadBundleFromFile(const std::string& bundleName) const {
-  return engine::AssetBundle::LoadFromFile(BundleLocator::Locate(bundleName), ABPadding);
+std::shared_ptr<engine::Bundle> SysAsset::LoadBundleFromFile(const std::string& bundleName) const {
+  return engine::Bundle::Open(BundleLocator::Locate(bundleName), ABPadding);
 }
 
 std::shared_ptr<engine::BundleOpenRequest> SysAsset::LoadBundleFromFileAsync(const std::string& bundleName) const {
-  return engine::AssetBundle::LoadFromFileAsync(BundleLocator::Locate(bundleName), ABPadding);
+  return engine::Bundle::OpenAsync(BundleLocator::Locate(bundleName), ABPadding);
 }
 
 void SysAsset::LoadManifest(std::function<void(bool)> callback) {
@@ -36,7 +36,7 @@ engine::FrameTask SysAsset::LoadManifestInternal(std::function<void(bool)> callb
         handle != nullptr ? handle->CloneAsset<engine::BundleManifest>() : nullptr;
     if (clone) {
       manifest_ = std::move(clone);
-      hash2name.Rebuild(manifest_->GetAllAssetBundles());
+      hash2name.Rebuild(manifest_->bundleNames());
       result = true;
     }
   }

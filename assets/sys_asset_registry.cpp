@@ -15,7 +15,7 @@ const LoadBundleOperation* SysAsset::FindRequest(const std::string& bundleName) 
 }
 
 AssetBundleWrapper* SysAsset::CreateBundle(const std::string& bundleName,
-                                           std::shared_ptr<engine::AssetBundle> assetBundle) {
+                                           std::shared_ptr<engine::Bundle> assetBundle) {
   return AssetBundleWrapper::Get(bundleName, std::move(assetBundle));
 }
 

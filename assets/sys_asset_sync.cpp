@@ -21,13 +21,13 @@ AssetWrapper* SysAsset::LoadAsset(const std::string& path, engine::AssetKind typ
   return nullptr;
 }
 
-std::shared_ptr<engine::AssetBundle> SysAsset::TakeBundleNow(const std::string& bundleName, int32_t& credit) {
+std::shared_ptr<engine::Bundle> SysAsset::TakeBundleNow(const std::string& bundleName, int32_t& credit) {
   credit = 0;
   auto pending = name2req.find(bundleName);
   if (pending == name2req.end()) return LoadBundleFromFile(bundleName);
   std::shared_ptr<LoadBundleOperation> operation = pending->second;
   name2req.erase(pending);
-  std::shared_ptr<engine::AssetBundle> bundle = operation->assetBundle();  // finishes the open now
+  std::shared_ptr<engine::Bundle> bundle = operation->assetBundle();  // finishes the open now
   // One count for each asynchronous load waiting on the open (its creator
   // and every joiner); each gives its count back when it resumes and finds
   // the record registered.
@@ -56,7 +56,7 @@ AssetBundleWrapper* SysAsset::LoadBundle(const std::string& bundleName) {
       continue;
     }
     int32_t credit = 0;
-    std::shared_ptr<engine::AssetBundle> bundle = TakeBundleNow(name, credit);
+    std::shared_ptr<engine::Bundle> bundle = TakeBundleNow(name, credit);
     if (!bundle) break;
     AssetBundleWrapper* record = CreateBundle(name, std::move(bundle));
     record->AddReference(credit);
@@ -73,7 +73,7 @@ AssetBundleWrapper* SysAsset::LoadBundle(const std::string& bundleName) {
   }
 
   int32_t credit = 0;
-  std::shared_ptr<engine::AssetBundle> bundle = TakeBundleNow(bundleName, credit);
+  std::shared_ptr<engine::Bundle> bundle = TakeBundleNow(bundleName, credit);
   if (!bundle) {
     Log::Warn("Bundle not found " + bundleName);
     return nullptr;

@@ -123,11 +123,11 @@ void BundleLoadAll(benchmark::State& state) {
   const Content& content = ContentOf(1, 1000);
   const std::string file = (content.root / "AB" / SysAsset::ComputePathHash(content.paths[0])).string();
   for (auto _ : state) {
-    auto bundle = brio::engine::AssetBundle::LoadFromFile(file, SysAsset::ABPadding);
+    auto bundle = brio::engine::Bundle::Open(file, SysAsset::ABPadding);
     for (const std::string& path : content.paths) {
-      if (!bundle->LoadAsset(path, AssetKind::Any)) state.SkipWithError("asset missing");
+      if (!bundle->Load(path, AssetKind::Any)) state.SkipWithError("asset missing");
     }
-    bundle->Unload();
+    bundle->UnloadAll();
   }
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "asset_fixture.h"
-#include "engine/content/text_asset.h"
+#include "engine/content/text_file.h"
 #include "engine/scene_object.h"
 #include "support/log_capture.h"
 
@@ -117,7 +117,7 @@ TEST_F(BundleRecordTest, AHandleOutlivingItsBundleNeverActsOnTheRecordsNextLife)
 }
 
 TEST_F(BundleRecordTest, HandlesWithoutBundleRegisterNothing) {
-  auto text = std::make_shared<engine::TextAsset>("Loose", AssetKind::Text, std::vector<uint8_t>{'x'});
+  auto text = std::make_shared<engine::TextFile>("Loose", AssetKind::Text, std::vector<uint8_t>{'x'});
   AssetWrapper* loose = AssetWrapper::Get(nullptr, text.get(), text);
   text.reset();
   SceneObject* user = SceneObject::Create("User");
@@ -129,7 +129,7 @@ TEST_F(BundleRecordTest, HandlesWithoutBundleRegisterNothing) {
 
 TEST_F(BundleRecordTest, ACloneOfAnAssetOwnsTheBundleWhileItLives) {
   AssetWrapper* hero = Assets().LoadAsset("Assets/Game/Hero.txt");
-  auto copy = hero->CloneAsset<engine::TextAsset>();
+  auto copy = hero->CloneAsset<engine::TextFile>();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->text(), "hero");
   EXPECT_NE(copy.get(), hero->asset());

@@ -4,7 +4,7 @@
 #include "asset_fixture.h"
 #include "assets/asset_collector.h"
 #include "assets/scriptable_object_singleton.h"
-#include "engine/content/text_asset.h"
+#include "engine/content/text_file.h"
 #include "engine/reflect.h"
 #include "support/log_capture.h"
 
@@ -41,7 +41,7 @@ TEST_F(DataAssetTest, DataBlocksLoadAsTheirRegisteredTypeAndOtherDocumentsAsText
   ASSERT_NE(links, nullptr);
   ASSERT_EQ(links->assets.size(), 1u);
   EXPECT_EQ(links->assets[0].path, "Assets/Content/Core/Plain.asset");
-  auto* plain = Assets().LoadAsset("Assets/Content/Core/Plain.asset")->Require<engine::TextAsset>();
+  auto* plain = Assets().LoadAsset("Assets/Content/Core/Plain.asset")->Require<engine::TextFile>();
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->kind(), engine::AssetKind::Data);
 

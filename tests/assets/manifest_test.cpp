@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "asset_fixture.h"
-#include "engine/content/text_asset.h"
+#include "engine/content/text_file.h"
 
 namespace brio::test {
 namespace {
@@ -30,7 +30,7 @@ TEST_F(ManifestTest, PathsResolveToTheFullNamesItListsAndItsCloneHoldsItsBundle)
   EXPECT_NE(BundleOf("Assets/Content/Core"), "feb1cfdf3acfdef61194819204e290a2.ab");
   AssetWrapper* notes = Assets().LoadAsset(path);
   ASSERT_NE(notes, nullptr);
-  EXPECT_EQ(notes->Require<engine::TextAsset>()->text(), "notes");
+  EXPECT_EQ(notes->Require<engine::TextFile>()->text(), "notes");
   ASSERT_NE(ManifestRecord(), nullptr);
   EXPECT_EQ(ManifestRecord()->ownerCount(), 1u);
   EXPECT_TRUE(ManifestRecord()->dependencies().empty());

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "asset_fixture.h"
-#include "engine/content/text_asset.h"
+#include "engine/content/text_file.h"
 #include "support/log_capture.h"
 
 namespace brio::test {
@@ -29,7 +29,7 @@ TEST_F(SyncLoadTest, OpensTheBundleAndEveryDependencyAndHoldsOneCountOnEach) {
   ASSERT_TRUE(LoadManifestNow());
   AssetWrapper* hero = Assets().LoadAsset("Assets/Game/Hero.txt");
   ASSERT_NE(hero, nullptr);
-  auto text = hero->Require<engine::TextAsset>();
+  auto text = hero->Require<engine::TextFile>();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text(), "hero");
 
@@ -119,7 +119,7 @@ TEST_F(SyncLoadTest, ADownloadedCopyInThePersistentFolderWinsOverThePackagedOne)
   Build();
   Add("Assets/Game/Hero.txt", "downloaded hero");
   Build(persistent);
-  auto text = Assets().LoadAsset("Assets/Game/Hero.txt")->Require<engine::TextAsset>();
+  auto text = Assets().LoadAsset("Assets/Game/Hero.txt")->Require<engine::TextFile>();
   EXPECT_EQ(text->text(), "downloaded hero");
 }
 
