@@ -1,5 +1,6 @@
 #include "assets/sys_scene.h"
 
+#include "assets/scene_document.h"
 #include "assets/scene_source.h"
 #include "assets/sys_asset.h"
 #include "engine/hide_flags.h"

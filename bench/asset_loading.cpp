@@ -95,8 +95,8 @@ void AsyncRequests(benchmark::State& state) {
   state.counters["requests"] = static_cast<double>(content.paths.size());
 }
 
-void SyncRequests(benchmark::State& state) {
-  const Content& content = ContentOf(50, 20);
+// Every asset of `content` through SysAsset::LoadAsset, on a fresh service.
+void LoadEverySynchronously(benchmark::State& state, const Content& content) {
   for (auto _ : state) {
     state.PauseTiming();
     SysAsset* service = FreshService(content);
@@ -107,17 +107,8 @@ void SyncRequests(benchmark::State& state) {
   }
 }
 
-void ServiceLoadAll(benchmark::State& state) {
-  const Content& content = ContentOf(1, 1000);
-  for (auto _ : state) {
-    state.PauseTiming();
-    SysAsset* service = FreshService(content);
-    state.ResumeTiming();
-    for (const std::string& path : content.paths) {
-      if (service->LoadAsset(path) == nullptr) state.SkipWithError("asset missing");
-    }
-  }
-}
+void SyncRequests(benchmark::State& state) { LoadEverySynchronously(state, ContentOf(50, 20)); }
+void ServiceLoadAll(benchmark::State& state) { LoadEverySynchronously(state, ContentOf(1, 1000)); }
 
 void BundleLoadAll(benchmark::State& state) {
   const Content& content = ContentOf(1, 1000);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "assets/scene_source.h"
+#include "assets/scene_document.h"
 #include "engine/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

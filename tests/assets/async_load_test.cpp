@@ -33,6 +33,17 @@ class AsyncLoadThreadTest : public AssetTest {
   std::vector<AssetLoadResult> calls;
 };
 
+// A and B both depend on Shared; the manifest is loaded.
+class SharedDependencyThreadTest : public AsyncLoadThreadTest {
+ protected:
+  void SetUp() override {
+    Depend("Assets/A", "Assets/Shared");
+    Depend("Assets/B", "Assets/Shared");
+    Build();
+    ASSERT_TRUE(LoadManifestNow());
+  }
+};
+
 TEST_F(AsyncLoadThreadTest, HandlesCountFromZeroAcrossQueuesAndAnEmptyPathUsesNone) {
   Build();
   LogCapture log;
@@ -130,11 +141,7 @@ TEST_F(AsyncLoadThreadTest, ARequestWhoseBundleIsReadyStartsItsReadInTheFrameItI
   EXPECT_TRUE(a->IsLoaded("Assets/A/two.txt"));
 }
 
-TEST_F(AsyncLoadThreadTest, TwoLoadsSharingAMissingDependencyOpenItOnceAndBalanceItsCount) {
-  Depend("Assets/A", "Assets/Shared");
-  Depend("Assets/B", "Assets/Shared");
-  Build();
-  ASSERT_TRUE(LoadManifestNow());
+TEST_F(SharedDependencyThreadTest, TwoLoadsSharingAMissingDependencyOpenItOnceAndBalanceItsCount) {
   ThreadPoolGate gate;
   Request("Assets/A/one.txt");
   Request("Assets/B/one.txt");
@@ -150,11 +157,7 @@ TEST_F(AsyncLoadThreadTest, TwoLoadsSharingAMissingDependencyOpenItOnceAndBalanc
   EXPECT_EQ(Record("Assets/B")->reference(), 0);
 }
 
-TEST_F(AsyncLoadThreadTest, ASynchronousLoadTakesOverAPendingOpenAndTheCountsBalance) {
-  Depend("Assets/A", "Assets/Shared");
-  Depend("Assets/B", "Assets/Shared");
-  Build();
-  ASSERT_TRUE(LoadManifestNow());
+TEST_F(SharedDependencyThreadTest, ASynchronousLoadTakesOverAPendingOpenAndTheCountsBalance) {
   ThreadPoolGate gate;
   Request("Assets/A/one.txt");
   Request("Assets/B/one.txt");
