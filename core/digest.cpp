@@ -23,6 +23,26 @@ std::array<uint8_t, N> Digest(const EVP_MD* md, const void* data, size_t size) {
 }  // namespace
 
 Md5Digest Md5(std::span<const uint8_t> bytes) { return Digest<16>(EVP_md5(), bytes.data(), bytes.size()); }
+Md5Stream::Md5Stream() : context_(EVP_MD_CTX_new()) {
+  if (context_ == nullptr || EVP_DigestInit_ex(context_, EVP_md5(), nullptr) != 1) {
+    EVP_MD_CTX_free(context_);
+    throw Error("digest failed");
+  }
+}
+
+Md5Stream::~Md5Stream() { EVP_MD_CTX_free(context_); }
+
+void Md5Stream::Update(std::span<const uint8_t> bytes) {
+  if (EVP_DigestUpdate(context_, bytes.data(), bytes.size()) != 1) throw Error("digest failed");
+}
+
+Md5Digest Md5Stream::Finish() {
+  Md5Digest out{};
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(context_, out.data(), &length) != 1 || length != out.size()) throw Error("digest failed");
+  return out;
+}
+
 Md5Digest Md5(std::string_view text) { return Digest<16>(EVP_md5(), text.data(), text.size()); }
 Sha1Digest Sha1(std::span<const uint8_t> bytes) { return Digest<20>(EVP_sha1(), bytes.data(), bytes.size()); }
 Sha1Digest Sha1(std::string_view text) { return Digest<20>(EVP_sha1(), text.data(), text.size()); }

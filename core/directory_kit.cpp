@@ -20,6 +20,13 @@ bool IsFolder(const std::string& path) {
   return fs::is_directory(path, error);
 }
 
+// True when `inner` is `outer` or lies inside it.
+bool IsWithin(const std::string& inner, const std::string& outer) {
+  fs::path a = fs::weakly_canonical(inner), b = fs::weakly_canonical(outer);
+  auto [end, _] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+  return end == b.end();
+}
+
 // The copy itself; true when every file was mirrored.
 bool CopyTree(const std::string& from, const std::string& to, bool over) {
   try {
@@ -57,6 +64,11 @@ void DirectoryKit::Delete(const std::string& name, bool recursive) {
 void DirectoryKit::Copy(const std::string& from, const std::string& to, bool over) { CopyTree(from, to, over); }
 
 void DirectoryKit::Move(const std::string& from, const std::string& to) {
+  // Deleting the target first, and the source last, would destroy both.
+  if (ReportFailure(true, [&] { return IsWithin(to, from); })) {
+    Log::Error("Could not move " + from + " into itself: " + to);
+    return;
+  }
   Delete(to, true);
   if (CopyTree(from, to, true)) Delete(from, true);
 }

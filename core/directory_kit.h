@@ -20,7 +20,8 @@ class DirectoryKit {
   // ends the copy with an error in the log; files copied so far stay.
   static void Copy(const std::string& from, const std::string& to, bool over);
   // Replaces `to` with a copy of `from`, then deletes `from`; when the copy
-  // fails, `from` is kept.
+  // fails, `from` is kept. A target that is `from` or lies inside it is
+  // refused with an error.
   static void Move(const std::string& from, const std::string& to);
   // Bytes in all files below the folder; 0 when it does not exist.
   static int64_t GetDirectorySize(const std::string& path);

@@ -6,8 +6,8 @@
 #include <memory>
 #include <span>
 
-#include "core/base64.h"
 #include "core/digest.h"
+#include "core/string_kit.h"
 #include "engine/error.h"
 
 namespace brio {
@@ -56,7 +56,8 @@ std::vector<uint8_t> EncryptKit::TripleDESC(const std::string& key, const std::v
 }
 
 std::string EncryptKit::TripleDESC(const std::string& key, const std::string& value) {
-  return EncodeBase64(Run(key, AsBytes(value), true));
+  std::vector<uint8_t> cipher = Run(key, AsBytes(value), true);
+  return StringKit::ToBase64({reinterpret_cast<const char*>(cipher.data()), cipher.size()});
 }
 
 std::vector<uint8_t> EncryptKit::DeTripleDESC(const std::string& key, const std::vector<uint8_t>& value) {
@@ -64,7 +65,7 @@ std::vector<uint8_t> EncryptKit::DeTripleDESC(const std::string& key, const std:
 }
 
 std::string EncryptKit::DeTripleDESC(const std::string& key, const std::string& value) {
-  std::vector<uint8_t> plain = Run(key, DecodeBase64(value), false);
+  std::vector<uint8_t> plain = Run(key, AsBytes(StringKit::FromBase64(value)), false);
   return std::string(plain.begin(), plain.end());
 }
 

@@ -25,7 +25,8 @@ class EncryptKit {
   // Encrypts the text's UTF-8 bytes; the result in Base64 (standard alphabet, padded).
   static std::string TripleDESC(const std::string& key, const std::string& value);
   static std::vector<uint8_t> DeTripleDESC(const std::string& key, const std::vector<uint8_t>& value);
-  // Base64-decodes `value`, decrypts, and reads the result as UTF-8.
+  // Base64-decodes `value` (StringKit::FromBase64), decrypts, and reads the
+  // result as UTF-8.
   static std::string DeTripleDESC(const std::string& key, const std::string& value);
 };
 

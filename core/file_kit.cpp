@@ -25,6 +25,12 @@ std::span<const uint8_t> AsBytes(const std::string& text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
+// Copying or moving a file onto itself must not delete it first.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
 void Replace(const std::string& to) {
   if (IsFile(to)) fs::remove(to);
   CreateParentFolder(to);
@@ -39,6 +45,7 @@ bool FileKit::Delete(const std::string& name) {
 
 bool FileKit::Copy(const std::string& from, const std::string& to) {
   if (!IsFile(from)) return false;
+  if (SameFile(from, to)) return true;
   return ReportFailure(false, [&] {
     Replace(to);
     fs::copy_file(from, to);
@@ -48,6 +55,7 @@ bool FileKit::Copy(const std::string& from, const std::string& to) {
 
 bool FileKit::Move(const std::string& from, const std::string& to) {
   if (!IsFile(from)) return false;
+  if (SameFile(from, to)) return true;
   return ReportFailure(false, [&] {
     Replace(to);
     std::error_code error;
@@ -69,7 +77,11 @@ int64_t FileKit::GetFileSize(const std::string& path) {
 
 std::string FileKit::ComputeHash(const std::string& file, const std::string& format) {
   try {
-    return FormatBytes(Md5(ReadFileBytes(file)), format);
+    FileStream in(file, FileStream::Mode::Read);
+    Md5Stream md5;
+    std::vector<uint8_t> block(1 << 18);
+    while (size_t got = in.Read(block)) md5.Update({block.data(), got});
+    return FormatBytes(md5.Finish(), format);
   } catch (const std::exception& error) {
     Log::Info(error.what());
     return "";

@@ -23,7 +23,8 @@ class FileKit {
  public:
   // false when the file does not exist (nothing is logged).
   static bool Delete(const std::string& name);
-  // false when `from` does not exist; replaces `to`.
+  // false when `from` does not exist; replaces `to` (a file copied or moved
+  // onto itself stays as it is).
   static bool Copy(const std::string& from, const std::string& to);
   static bool Move(const std::string& from, const std::string& to);
   // The length in bytes; 0 when the file does not exist.

@@ -45,9 +45,17 @@ void FileStream::Fail(const char* action) const {
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   FileStream in(path, FileStream::Mode::Read);
-  std::vector<uint8_t> bytes;
-  uint8_t block[65536];
-  while (size_t got = in.Read(block)) bytes.insert(bytes.end(), block, block + got);
+  // Read straight into a buffer of the file's length; grow only if the file grows meanwhile.
+  std::error_code error;
+  uintmax_t length = std::filesystem::file_size(path, error);
+  size_t expected = error ? 0 : static_cast<size_t>(length);
+  std::vector<uint8_t> bytes(expected);
+  size_t filled = in.Read(bytes);
+  bytes.resize(filled);
+  if (filled == expected) {
+    uint8_t block[65536];
+    while (size_t got = in.Read(block)) bytes.insert(bytes.end(), block, block + got);
+  }
   return bytes;
 }
 

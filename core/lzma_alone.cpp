@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "engine/error.h"
@@ -63,11 +62,33 @@ size_t ReadFully(const LzmaAlone::Reader& read, std::span<uint8_t> buffer) {
   return total;
 }
 
+// Feeds the coder from `read` and hands its output to `write` until it
+// reports the end of the stream; the number of input bytes taken.
+uint64_t Run(Coder& coder, const LzmaAlone::Reader& read, const LzmaAlone::Writer& write) {
+  std::vector<uint8_t> in(kBlock), out(kBlock);
+  uint64_t taken = 0;
+  lzma_action action = LZMA_RUN;
+  for (;;) {
+    if (coder->avail_in == 0 && action == LZMA_RUN) {
+      size_t got = read(in);
+      taken += got;
+      coder->next_in = in.data();
+      coder->avail_in = got;
+      if (got == 0) action = LZMA_FINISH;
+    }
+    coder->next_out = out.data();
+    coder->avail_out = out.size();
+    lzma_ret code = lzma_code(coder.get(), action);
+    write({out.data(), out.size() - coder->avail_out});
+    if (code == LZMA_STREAM_END) return taken;
+    if (code != LZMA_OK) Fail(code);
+  }
+}
+
 LzmaAlone::Reader FromMemory(std::span<const uint8_t>& rest) {
   return [&rest](std::span<uint8_t> buffer) {
     size_t n = std::min(buffer.size(), rest.size());
-    if (n == 0) return n;  // an empty span may carry a null pointer, which memcpy must not see
-    std::memcpy(buffer.data(), rest.data(), n);
+    std::copy_n(rest.begin(), n, buffer.begin());
     rest = rest.subspan(n);
     return n;
   };
@@ -100,25 +121,7 @@ void LzmaAlone::Pack(uint64_t size, const Reader& read, const Writer& write) {
   PutLittleEndian(&header[5], size, 8);
   write(header);
 
-  std::vector<uint8_t> in(kBlock), out(kBlock);
-  uint64_t taken = 0;
-  lzma_action action = LZMA_RUN;
-  for (;;) {
-    if (coder->avail_in == 0 && action == LZMA_RUN) {
-      size_t got = read(in);
-      taken += got;
-      coder->next_in = in.data();
-      coder->avail_in = got;
-      if (got == 0) action = LZMA_FINISH;
-    }
-    coder->next_out = out.data();
-    coder->avail_out = out.size();
-    lzma_ret code = lzma_code(coder.get(), action);
-    write({out.data(), out.size() - coder->avail_out});
-    if (code == LZMA_STREAM_END) break;
-    if (code != LZMA_OK) Fail(code);
-  }
-  if (taken != size) throw Error("LZMA: the input changed its length while it was packed");
+  if (Run(coder, read, write) != size) throw Error("LZMA: the input changed its length while it was packed");
 }
 
 void LzmaAlone::Unpack(const Reader& read, const Writer& write) {
@@ -146,23 +149,7 @@ void LzmaAlone::Unpack(const Reader& read, const Writer& write) {
   Coder coder;
   if (lzma_ret code = lzma_raw_decoder(coder.get(), filters); code != LZMA_OK) Fail(code);
 
-  if (size == 0) return;
-  std::vector<uint8_t> in(kBlock), out(kBlock);
-  lzma_action action = LZMA_RUN;
-  for (;;) {
-    if (coder->avail_in == 0 && action == LZMA_RUN) {
-      size_t got = read(in);
-      coder->next_in = in.data();
-      coder->avail_in = got;
-      if (got == 0) action = LZMA_FINISH;
-    }
-    coder->next_out = out.data();
-    coder->avail_out = out.size();
-    lzma_ret code = lzma_code(coder.get(), action);
-    write({out.data(), out.size() - coder->avail_out});
-    if (code == LZMA_STREAM_END) return;
-    if (code != LZMA_OK) Fail(code);
-  }
+  if (size != 0) Run(coder, read, write);
 }
 
 std::vector<uint8_t> LzmaAlone::Pack(std::span<const uint8_t> bytes) {

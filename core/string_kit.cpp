@@ -1,13 +1,13 @@
 #include "core/string_kit.h"
 
+#include <openssl/evp.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <vector>
 
 #include <fmt/format.h>
 
-#include "core/base64.h"
 #include "engine/error.h"
 
 namespace brio {
@@ -39,6 +39,10 @@ std::chrono::nanoseconds FromSeconds(double seconds) {
 }
 
 bool IsBase64Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsBase64Digit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
 
 }  // namespace
 
@@ -89,17 +93,35 @@ std::string StringKit::ToFileSize(int64_t size) {
 }
 
 std::string StringKit::ToBase64(std::string_view text) {
-  return EncodeBase64({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+  std::string encoded(4 * ((text.size() + 2) / 3) + 1, '\0');
+  int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                               reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  encoded.resize(static_cast<size_t>(length));
+  return encoded;
 }
 
 std::string StringKit::FromBase64(std::string_view text) {
+  // OpenSSL's block decoder accepts some malformed input and counts padding
+  // as data, so the text is checked and the padding accounted for here.
   std::string clean;
   clean.reserve(text.size());
   for (char c : text) {
     if (!IsBase64Space(c)) clean += c;
   }
-  std::vector<uint8_t> bytes = DecodeBase64(clean);
-  return std::string(bytes.begin(), bytes.end());
+  if (clean.size() % 4 != 0) throw Error("FromBase64: the length of the Base64 text is not a multiple of four");
+  size_t padding = 0;
+  while (padding < 2 && padding < clean.size() && clean[clean.size() - 1 - padding] == '=') ++padding;
+  for (size_t i = 0; i + padding < clean.size(); ++i) {
+    if (!IsBase64Digit(clean[i])) {
+      throw Error("FromBase64: the Base64 text holds a character outside its alphabet");
+    }
+  }
+  std::string decoded(clean.size() / 4 * 3, '\0');
+  int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()),
+                               reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+  if (length < 0) throw Error("FromBase64: invalid Base64 text");
+  decoded.resize(static_cast<size_t>(length) - padding);
+  return decoded;
 }
 
 }  // namespace brio

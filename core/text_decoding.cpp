@@ -3,28 +3,16 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "engine/utf8.h"
+
 namespace brio {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+// Code points that UTF-8 cannot carry become the replacement character.
+void Append(std::string& out, char32_t c) {
+  engine::AppendUtf8(out, c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? kReplacement : c);
 }
 
 std::string FromUtf16(std::span<const uint8_t> bytes, bool bigEndian) {
@@ -40,13 +28,13 @@ std::string FromUtf16(std::span<const uint8_t> bytes, bool bigEndian) {
       char32_t second = unit(i);
       if (second >= 0xDC00 && second <= 0xDFFF) {
         i += 2;
-        AppendUtf8(out, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+        Append(out, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
         continue;
       }
     }
-    AppendUtf8(out, first);  // a lone surrogate becomes the replacement character
+    Append(out, first);  // a lone surrogate becomes the replacement character
   }
-  if (i < bytes.size()) AppendUtf8(out, kReplacement);
+  if (i < bytes.size()) Append(out, kReplacement);
   return out;
 }
 
@@ -56,9 +44,9 @@ std::string FromUtf32(std::span<const uint8_t> bytes, bool bigEndian) {
   for (; i + 3 < bytes.size(); i += 4) {
     char32_t c = bigEndian ? (char32_t(bytes[i]) << 24) | (bytes[i + 1] << 16) | (bytes[i + 2] << 8) | bytes[i + 3]
                            : bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (char32_t(bytes[i + 3]) << 24);
-    AppendUtf8(out, c);
+    Append(out, c);
   }
-  if (i < bytes.size()) AppendUtf8(out, kReplacement);
+  if (i < bytes.size()) Append(out, kReplacement);
   return out;
 }
 

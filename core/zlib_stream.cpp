@@ -18,6 +18,23 @@ constexpr size_t kSlice = std::numeric_limits<uInt>::max();
   throw Error(std::string("zlib: ") + what + (stream.msg != nullptr ? std::string(": ") + stream.msg : std::string()));
 }
 
+// Gives the stream the next slice of `rest`.
+void Feed(z_stream& stream, std::span<const uint8_t>& rest) {
+  size_t slice = std::min(rest.size(), kSlice);
+  stream.next_in = const_cast<Bytef*>(rest.data());
+  stream.avail_in = static_cast<uInt>(slice);
+  rest = rest.subspan(slice);
+}
+
+// Makes room for one more block of output at the end of `out`; the length before it.
+size_t Reserve(z_stream& stream, std::vector<uint8_t>& out) {
+  size_t used = out.size();
+  out.resize(used + kBlock);
+  stream.next_out = out.data() + used;
+  stream.avail_out = kBlock;
+  return used;
+}
+
 }  // namespace
 
 std::vector<uint8_t> ZlibStream::Pack(std::span<const uint8_t> bytes) {
@@ -27,16 +44,8 @@ std::vector<uint8_t> ZlibStream::Pack(std::span<const uint8_t> bytes) {
   std::span<const uint8_t> rest = bytes;
   int code = Z_OK;
   while (code != Z_STREAM_END) {
-    if (stream.avail_in == 0) {
-      size_t slice = std::min(rest.size(), kSlice);
-      stream.next_in = const_cast<Bytef*>(rest.data());
-      stream.avail_in = static_cast<uInt>(slice);
-      rest = rest.subspan(slice);
-    }
-    size_t used = packed.size();
-    packed.resize(used + kBlock);
-    stream.next_out = packed.data() + used;
-    stream.avail_out = kBlock;
+    if (stream.avail_in == 0) Feed(stream, rest);
+    size_t used = Reserve(stream, packed);
     code = deflate(&stream, rest.empty() ? Z_FINISH : Z_NO_FLUSH);
     packed.resize(used + kBlock - stream.avail_out);
     if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR) {
@@ -60,15 +69,9 @@ std::vector<uint8_t> ZlibStream::Unpack(std::span<const uint8_t> packed) {
         inflateEnd(&stream);
         throw Error("zlib: the packed data ends early");
       }
-      size_t slice = std::min(rest.size(), kSlice);
-      stream.next_in = const_cast<Bytef*>(rest.data());
-      stream.avail_in = static_cast<uInt>(slice);
-      rest = rest.subspan(slice);
+      Feed(stream, rest);
     }
-    size_t used = bytes.size();
-    bytes.resize(used + kBlock);
-    stream.next_out = bytes.data() + used;
-    stream.avail_out = kBlock;
+    size_t used = Reserve(stream, bytes);
     code = inflate(&stream, Z_NO_FLUSH);
     bytes.resize(used + kBlock - stream.avail_out);
     if (code == Z_NEED_DICT || code == Z_DATA_ERROR || code == Z_MEM_ERROR || code == Z_STREAM_ERROR) {

@@ -13,7 +13,9 @@
 // created by its registered name. A class with OnBeforeSerialize() and
 // OnAfterDeserialize() members has them called around every write and read.
 // Registering a member name again replaces the earlier registration, so a
-// class template may register itself from a header (see ClassOf).
+// class template may register itself from a header (see ClassOf). Class
+// names are unique: a second class registered under a taken name is
+// reported to the engine log and cannot be found by name.
 #include <any>
 #include <cstddef>
 #include <string>

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/error.h"
+#include "engine/log.h"
 
 namespace brio::engine {
 
@@ -56,12 +57,16 @@ const ClassInfo* FindClass(std::string_view name) {
 
 namespace detail {
 
-// Called by the builder when a class gets its name.
+// Called by the builder when a class gets its name. Registration runs in
+// static initialisers, where an exception would end the process; a clash
+// is reported and the first class keeps the name.
 void RegisterClassName(const ClassInfo& info) {
   auto& byName = TheRegistry().byName;
   auto [where, inserted] = byName.emplace(info.name(), &info);
   if (!inserted && where->second != &info) {
-    throw Error("two classes are registered under the name " + info.name());
+    EngineLog::Write(LogType::Error, "two classes are registered under the name " + info.name() + ": " +
+                                         DemangledName(where->second->typeInfo()) + " keeps it, " +
+                                         DemangledName(info.typeInfo()) + " is not found by name");
   }
 }
 

@@ -89,6 +89,7 @@ class ClassInfo {
   const std::string& name() const { return name_; }
   bool registered() const { return !name_.empty(); }
   std::type_index type() const { return type_; }
+  const std::type_info& typeInfo() const { return *typeInfo_; }
   // The registered name, or the C++ type's name for an unregistered type.
   std::string displayName() const { return registered() ? name_ : DemangledName(*typeInfo_); }
   const ClassInfo* base() const { return base_; }

@@ -124,6 +124,16 @@ TEST_F(ContentServerTest, StatusFaultForAFractionInAFixedPattern) {
   EXPECT_EQ(Fetch(DataUrl()).status, 200);
 }
 
+TEST_F(ContentServerTest, FaultsArmedInTurnStrikeInTurn) {
+  server_.Inject(Fault::ResetAfter(3).On("data.bin").Times(1));
+  server_.Inject(Fault::Status(502).On("data.bin").Times(1));
+  auto first = Fetch(DataUrl());
+  EXPECT_EQ(first.code, CURLE_PARTIAL_FILE);
+  EXPECT_EQ(first.body, "abc");
+  EXPECT_EQ(Fetch(DataUrl()).status, 502);
+  EXPECT_EQ(Fetch(DataUrl()).body, content_);
+}
+
 TEST_F(ContentServerTest, BodyFaults) {
   std::string altered = content_;
   altered[500] ^= '\xff';

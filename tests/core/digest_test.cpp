@@ -13,3 +13,11 @@ TEST(Digest, KnownVectorsAndFormats) {
   EXPECT_EQ(brio::FormatBytes(bytes, "x"), "a410");
   EXPECT_THROW(brio::FormatBytes(bytes, "d2"), brio::Error);
 }
+
+TEST(Digest, Md5StreamOfPiecesEqualsTheWhole) {
+  std::string text;
+  for (int i = 0; i < 10000; ++i) text += static_cast<char>(i * 31);
+  brio::Md5Stream stream;
+  for (size_t at = 0; at < text.size(); at += 777) stream.Update(std::span(reinterpret_cast<const uint8_t*>(text.data()) + at, std::min<size_t>(777, text.size() - at)));
+  EXPECT_EQ(stream.Finish(), brio::Md5(text));
+}

@@ -86,6 +86,18 @@ TEST(DirectoryKit, MoveKeepsTheSourceWhenTheCopyFails) {
   EXPECT_FALSE(log.OfType(brio::engine::LogType::Error).empty());
 }
 
+TEST(DirectoryKit, MoveIntoItselfIsRefused) {
+  TempDir dir;
+  WriteFile(dir / "src/a.txt", "one");
+  for (const std::string& to : {dir / "src", dir / "src/inner", dir / "src/../src"}) {
+    LogCapture log;
+    DirectoryKit::Move(dir / "src", to);
+    EXPECT_EQ(ReadFile(dir / "src/a.txt"), "one") << to;
+    EXPECT_EQ(log.OfType(brio::engine::LogType::Error).size(), 1u) << to;
+  }
+  EXPECT_FALSE(fs::exists(dir / "src/inner"));
+}
+
 TEST(DirectoryKit, CreateDeleteAndSize) {
   TempDir dir;
   DirectoryKit::CreateDirectory(dir / "n/m");

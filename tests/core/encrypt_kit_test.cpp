@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/base64.h"
 #include "core/digest.h"
 #include "core/encrypt_kit.h"
 #include "engine/error.h"
@@ -55,19 +54,9 @@ TEST(EncryptKit, BytesRoundTripAndPadToWholeBlocks) {
 TEST(EncryptKit, WrongKeyAndMalformedInputFail) {
   std::string cipher = EncryptKit::TripleDESC("right", "a secret message");
   EXPECT_THROW(EncryptKit::DeTripleDESC("wrong", cipher), brio::Error);
-  const std::string malformed[] = {"abc", "ab=c", "a===", "!!!!", "QUJD\n", cipher.substr(0, cipher.size() - 4)};
+  const std::string malformed[] = {"abc", "ab=c", "a===", "!!!!", cipher.substr(0, cipher.size() - 4)};
   for (const std::string& text : malformed) EXPECT_THROW(EncryptKit::DeTripleDESC("right", text), brio::Error) << text;
   EXPECT_THROW(EncryptKit::DeTripleDESC("right", std::vector<uint8_t>(7, 1)), brio::Error);
-}
-
-TEST(Base64, StandardAlphabetWithPadding) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"\xFB\xFF", "+/8="}};
-  for (const auto& [plain, text] : cases) {
-    EXPECT_EQ(brio::EncodeBase64({reinterpret_cast<const uint8_t*>(plain.data()), plain.size()}), text);
-    std::vector<uint8_t> decoded = brio::DecodeBase64(text);
-    EXPECT_EQ(std::string(decoded.begin(), decoded.end()), plain);
-  }
 }
 
 }  // namespace

@@ -63,6 +63,14 @@ TEST(FileKit, CopyAndMoveReplaceTheTargetAndCreateItsFolder) {
   EXPECT_FALSE(fs::exists(dir / "new/deep/moved.txt"));
 }
 
+TEST(FileKit, CopyOrMoveOntoItselfKeepsTheFile) {
+  TempDir dir;
+  WriteFile(dir / "same.txt", "content");
+  EXPECT_TRUE(FileKit::Copy(dir / "same.txt", dir / "same.txt"));
+  EXPECT_TRUE(FileKit::Move(dir / "same.txt", dir / "./same.txt"));
+  EXPECT_EQ(ReadFile(dir / "same.txt"), "content");
+}
+
 TEST(FileKit, ReadAllTextHonoursByteOrderMarks) {
   struct Case {
     const char* name;

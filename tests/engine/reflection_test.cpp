@@ -5,6 +5,7 @@
 
 #include "engine/error.h"
 #include "engine/reflect.h"
+#include "support/log_capture.h"
 #include "support/error_text.h"
 
 namespace {
@@ -183,6 +184,14 @@ TEST(Reflection, CreatesRegisteredClassesByName) {
   dog->Delete(made);
 
   EXPECT_THROW(ClassFor(typeid(Padding)).New(), brio::Error);
+}
+
+TEST(Reflection, ASecondClassUnderATakenNameIsReportedAndNotFoundByName) {
+  struct Impostor {};
+  brio::test::LogCapture log;
+  Reflect<Impostor>("ReflectDog");
+  EXPECT_EQ(FindClass("ReflectDog"), &ClassFor(typeid(Dog)));
+  EXPECT_TRUE(log.Contains("two classes are registered under the name ReflectDog"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_entry_printer.h"
 #include "launcher/path_join.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"

@@ -24,7 +24,7 @@ void Apply(const Fault& fault, FaultEffect& effect) {
     case Fault::Kind::OverstatedLength: effect.overstatedBy = fault.bytes; break;
     case Fault::Kind::ShortBody: effect.shortBody = fault.bytes; break;
     case Fault::Kind::WrongBody: effect.wrongByte = fault.bytes; break;
-    case Fault::Kind::Delay: effect.delay += fault.delay; break;
+    case Fault::Kind::Delay: effect.delay = fault.delay; break;
     case Fault::Kind::Throttle: effect.bytesPerSecond = fault.bytesPerSecond; break;
   }
 }
@@ -109,6 +109,7 @@ FaultEffect FaultPlan::Strike(const std::string& path) {
     if (StruckAmong(armed.matched, fault.fraction) == StruckAmong(armed.matched - 1, fault.fraction)) continue;
     ++armed.struck;
     Apply(fault, effect);
+    break;
   }
   std::erase_if(armed_, [](const Armed& armed) { return armed.fault.times >= 0 && armed.struck >= armed.fault.times; });
   return effect;

@@ -51,8 +51,7 @@ struct Fault {
   Fault& Times(int count);
 };
 
-// What the faults that strike one request do to it. Several faults may
-// strike the same request; a status answer leaves no body to alter.
+// What the fault that strikes one request does to it.
 struct FaultEffect {
   std::optional<int> status;
   std::optional<size_t> resetAfter;
@@ -63,13 +62,16 @@ struct FaultEffect {
   size_t bytesPerSecond = 0;
 };
 
-// The armed faults. Thread-safe: requests are answered on many threads
-// while a test arms and clears faults.
+// The armed faults, in the order they were armed. Each request is struck by
+// the first fault that selects it, so faults armed one after another on the
+// same path strike its requests in turn (a reset, then a 500, then a short
+// body). Thread-safe: requests are answered on many threads while a test
+// arms and clears faults.
 class FaultPlan {
  public:
   void Add(Fault fault);
   void Clear();
-  // Decides which faults strike this request for `path`, and counts it.
+  // Decides which fault strikes this request for `path`, if any.
   FaultEffect Strike(const std::string& path);
 
  private:

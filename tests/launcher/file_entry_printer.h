@@ -1,0 +1,11 @@
+#pragma once
+// Readable index entries in assertion messages.
+#include <ostream>
+
+#include "launcher/file_index.h"
+
+namespace brio::upgrade {
+
+inline void PrintTo(const FileEntry& entry, std::ostream* out) { *out << entry.name << "|" << entry.hash << "|" << entry.size; }
+
+}  // namespace brio::upgrade

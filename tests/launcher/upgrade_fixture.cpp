@@ -1,0 +1,91 @@
+#include "upgrade_fixture.h"
+
+#include "core/path_kit.h"
+#include "core/singleton_template_source.h"
+#include "engine/application.h"
+#include "engine/error.h"
+#include "engine/instantiate.h"
+#include "engine/resources.h"
+#include "support/eventually.h"
+#include "support/shell.h"
+
+namespace brio::test {
+
+void UpgradeFixture::SetUp() {
+  engine::Application::set_persistentDataPath(dir_ / "data");
+  engine::Application::set_streamingAssetsPath(dir_ / "pkg");
+  engine::Application::set_resourcesPath(dir_ / "res");
+  PathKit::Startup();
+  engine::Resources::ClearCache();
+  SingletonTemplateSource::SetResourceLoader([](const std::string& path) {
+    auto templ = engine::Resources::LoadTemplate(path);
+    if (!templ) throw Error("no built-in resource " + path);
+    return engine::Instantiate(*templ);
+  });
+  server_.Start();
+  WriteFile(dir_.path() / "res/Core/MgrUpgrade.tmpl",
+            "object \"MgrUpgrade\" {\n  component MgrUpgrade { cdn: \"" + server_.url() + "\" }\n}\n");
+  Package("sign.txt", "sign-1");
+  Package("version.txt", R"({"major":1,"minor":2,"patch":0,"build":10,"revision":0,"time":""})");
+  Package("files.txt", "");
+  Package("ABManifest.abmanifest", "manifest-1");
+}
+
+void UpgradeFixture::TearDown() {
+  EngineFixture::TearDown();
+  SingletonTemplateSource::SetResourceLoader(nullptr);
+  engine::Application::set_processorCountOverride(0);
+}
+
+void UpgradeFixture::Package(const std::string& name, const std::string& content) { WriteFile(dir_.path() / "pkg/AB" / name, content); }
+
+std::string UpgradeFixture::CachePath(const std::string& name) const { return dir_ / ("data/AB/" + name); }
+
+std::string UpgradeFixture::ServerPath(const std::string& name) const { return dir_ / ("site/StreamingAssets/AB/" + name); }
+
+upgrade::FileEntry UpgradeFixture::Publish(const std::string& name, const std::string& content) {
+  auto plain = dir_ / ("plain/" + name);
+  WriteFile(plain, content);
+  if (upgrade::IsBundle(name)) {
+    WriteFile(ServerPath(name + ".zip"), "");
+    EXPECT_EQ(Shell("xz --format=lzma -c '" + plain + "' > '" + ServerPath(name + ".zip") + "'"), 0);
+  } else {
+    WriteFile(ServerPath(name), content);
+  }
+  auto hash = ShellOutput("md5sum '" + plain + "'").substr(0, 32);
+  return {name, hash, static_cast<int32_t>(content.size())};
+}
+
+void UpgradeFixture::ServeIndex(const Entries& entries, const std::string& extraLines) {
+  std::string text = extraLines;
+  for (const auto& entry : entries) text += entry.name + "|" + entry.hash + "|" + std::to_string(entry.size) + "\r\n";
+  WriteFile(ServerPath("files.txt"), text);
+}
+
+void UpgradeFixture::ServeVersion(const std::string& json) { WriteFile(ServerPath("version.txt"), json); }
+
+std::string UpgradeFixture::UrlPath(const std::string& name) {
+  return "/StreamingAssets/AB/" + (upgrade::IsBundle(name) ? name + ".zip" : name);
+}
+
+std::optional<CheckUpdateResult> UpgradeFixture::Check() {
+  std::optional<CheckUpdateResult> result;
+  MgrUpgrade::Instance()->CheckUpdate([&result](CheckUpdateResult got) { result = got; });
+  EXPECT_TRUE(Eventually([&] {
+    Step();
+    return result.has_value();
+  }));
+  return result;
+}
+
+std::optional<bool> UpgradeFixture::Download() {
+  std::optional<bool> result;
+  MgrUpgrade::Instance()->DownloadFileList([&result](bool got) { result = got; });
+  EXPECT_TRUE(Eventually([&] {
+    Step();
+    return result.has_value();
+  }));
+  return result;
+}
+
+}  // namespace brio::test
