@@ -42,6 +42,16 @@ void DestroyRoots(Scene& scene) {
   for (const auto& root : roots) DestroyNow(root.get());
 }
 
+// Destroys every root with its hooks. Hooks that keep making objects in the
+// scene get a few rounds; what is still there after them ends without hooks,
+// so that nothing of a scene outlives it.
+void EndObjects(Scene& scene) {
+  for (int round = 0; round < 8 && scene.rootCount() > 0; ++round) DestroyRoots(scene);
+  if (scene.rootCount() == 0) return;
+  EngineLog::Write(LogType::Warning, "objects made while scene '" + scene.name() + "' was ending were ended without hooks");
+  for (SceneObject* root : scene.roots()) detail::Lifecycle::KillSubtree(*root);
+}
+
 SceneBuilder FindBuilder(World& world, const std::string& name) {
   auto registered = world.sceneBuilders.find(name);
   if (registered != world.sceneBuilders.end()) return registered->second;
@@ -106,7 +116,7 @@ void SceneManager::UnloadScene(Scene& scene) {
   if (world.scenes.size() == 1) throw Error("cannot unload '" + scene.name() + "': it is the last loaded scene");
   detail::ReleaseHold hold;
   detail::LiveWalk batch;
-  DestroyRoots(scene);
+  EndObjects(scene);
   auto found = std::find_if(world.scenes.begin(), world.scenes.end(),
                             [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
   if (found == world.scenes.end()) return;  // a destruction hook unloaded it already
@@ -184,17 +194,21 @@ void SceneManager::Reset() {
   {
     detail::ReleaseHold hold;
     detail::LiveWalk batch;
-    // Destruction hooks may create objects; a few rounds settle them.
-    for (int round = 0; round < 8; ++round) {
-      bool any = false;
-      std::vector<Scene*> scenes;
-      for (const auto& scene : world.scenes) scenes.push_back(scene.get());
-      if (world.keptScene) scenes.push_back(world.keptScene.get());
+    // Hooks may make objects in scenes already emptied: repeat until all are empty.
+    std::vector<Scene*> scenes;
+    for (const auto& scene : world.scenes) scenes.push_back(scene.get());
+    if (world.keptScene) scenes.push_back(world.keptScene.get());
+    auto anyLeft = [&] {
       for (Scene* scene : scenes) {
-        any = any || scene->rootCount() > 0;
-        DestroyRoots(*scene);
+        if (scene->rootCount() > 0) return true;
       }
-      if (!any) break;
+      return false;
+    };
+    for (int round = 0; round < 8 && anyLeft(); ++round) {
+      for (Scene* scene : scenes) EndObjects(*scene);
+    }
+    for (Scene* scene : scenes) {
+      for (SceneObject* root : scene->roots()) detail::Lifecycle::KillSubtree(*root);
     }
     for (auto& scene : world.scenes) {
       scene->loaded_ = false;

@@ -26,6 +26,15 @@ void AddLive(Behaviour& behaviour, int32_t& index) {
   world.live.push_back(&behaviour);
 }
 
+// Leaves a gap at the behaviour's place; compaction closes it.
+void RemoveLive(int32_t& index) {
+  World& world = TheWorld();
+  world.live[static_cast<std::size_t>(index)] = nullptr;
+  index = -1;
+  world.liveHasGaps = true;
+  Lifecycle::CompactLive();
+}
+
 }  // namespace
 
 World& TheWorld() {
@@ -80,15 +89,11 @@ void Lifecycle::Refresh(Behaviour& behaviour) {
                     behaviour.owner_->activeInHierarchy_;
   bool lives = behaviour.liveIndex_ >= 0;
   if (shouldLive == lives) return;
-  World& world = TheWorld();
   if (shouldLive) {
     AddLive(behaviour, behaviour.liveIndex_);
     Guarded([&] { behaviour.OnEnabled(); });
   } else {
-    world.live[static_cast<std::size_t>(behaviour.liveIndex_)] = nullptr;
-    behaviour.liveIndex_ = -1;
-    world.liveHasGaps = true;
-    CompactLive();
+    RemoveLive(behaviour.liveIndex_);
     TaskScheduler::StopAll(behaviour);
     Guarded([&] { behaviour.OnDisabled(); });
   }
@@ -156,16 +161,17 @@ void Lifecycle::DestroyComponent(Component& component) {
 
 void Lifecycle::Kill(Object& object) {
   if (auto* behaviour = dynamic_cast<Behaviour*>(&object)) {
-    if (behaviour->liveIndex_ >= 0) {
-      TheWorld().live[static_cast<std::size_t>(behaviour->liveIndex_)] = nullptr;
-      behaviour->liveIndex_ = -1;
-      TheWorld().liveHasGaps = true;
-      CompactLive();
-    }
+    if (behaviour->liveIndex_ >= 0) RemoveLive(behaviour->liveIndex_);
     TaskScheduler::StopAll(*behaviour);
   }
   object.destroying_ = true;
   object.life_->target = nullptr;
+}
+
+void Lifecycle::KillSubtree(SceneObject& object) {
+  for (auto& child : object.children_) KillSubtree(*child);
+  for (auto& component : object.components_) Kill(*component);
+  Kill(object);
 }
 
 void Lifecycle::Start(Behaviour& behaviour) {

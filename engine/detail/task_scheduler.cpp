@@ -48,12 +48,18 @@ void Resume(TaskRecord& record) {
   if (record.root.done() || record.stopRequested) End(record);
 }
 
-bool WaitEnded(TaskRecord& record) {
+// The clocks, read once per walk: they do not move within a frame.
+struct Now {
+  double gameTime = Time::timeAsDouble();
+  double realTime = Time::realtimeSinceStartupAsDouble();
+};
+
+bool WaitEnded(TaskRecord& record, const Now& now) {
   switch (record.wait) {
     case WaitKind::NextFrame:
     case WaitKind::EndOfFrame: return true;
-    case WaitKind::GameTime: return Time::timeAsDouble() >= record.deadline;
-    case WaitKind::RealTime: return Time::realtimeSinceStartupAsDouble() >= record.deadline;
+    case WaitKind::GameTime: return now.gameTime >= record.deadline;
+    case WaitKind::RealTime: return now.realTime >= record.deadline;
     case WaitKind::Condition: return record.condition();
     case WaitKind::Object: return !record.keepWaiting(record.object);
     case WaitKind::Running: return false;
@@ -66,14 +72,15 @@ void ResumeWhere(Ready ready) {
   Tasks& tasks = State();
   ReleaseHold hold;
   ++tasks.walks;
-  int32_t frame = Time::frameCount();
+  const int32_t frame = Time::frameCount();
+  const Now now;
   // Tasks started during the walk are appended; their waits begin in a later frame.
   for (std::size_t i = 0; i < tasks.records.size(); ++i) {
     TaskRecord& record = *tasks.records[i];
     if (!record.root || record.running || frame < record.firstFrame || !ready(record)) continue;
     bool ended;
     try {
-      ended = WaitEnded(record);
+      ended = WaitEnded(record, now);
     } catch (...) {
       EngineLog::CurrentException();  // a failing condition ends its task
       End(record);

@@ -87,6 +87,9 @@ class Lifecycle {
   static void RequestDestroy(Object& object);
   static void MarkDestroying(Object& object) { object.destroying_ = true; }
   static void Kill(Object& object);
+  // Ends a subtree without hooks: for what is left when hooks keep making
+  // objects while everything is being destroyed.
+  static void KillSubtree(SceneObject& object);
   // Moves an object out of its parent or scene; the caller takes ownership.
   static std::unique_ptr<SceneObject> Detach(SceneObject& object);
   static void AttachAsRoot(std::unique_ptr<SceneObject> object, Scene& scene);

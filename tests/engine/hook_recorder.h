@@ -19,6 +19,7 @@ class HookRecorder : public engine::Behaviour {
   std::function<void()> onDestroying;
   std::function<void()> onDisabled;
   std::function<void()> onCreate;
+  std::function<void()> onStart;
 
  protected:
   void OnCreate() override {
@@ -30,7 +31,10 @@ class HookRecorder : public engine::Behaviour {
     Note("OnDisabled");
     if (onDisabled) onDisabled();
   }
-  void OnStart() override { Note("OnStart"); }
+  void OnStart() override {
+    Note("OnStart");
+    if (onStart) onStart();
+  }
   void OnUpdate() override {
     Note("OnUpdate");
     if (onUpdate) onUpdate();

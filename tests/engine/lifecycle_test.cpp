@@ -110,6 +110,15 @@ TEST_F(Lifecycle, BehaviourAttachedDuringUpdateStartsNextFrame) {
                                    "late:OnUpdate", "a:OnLateUpdate", "late:OnLateUpdate"));
 }
 
+TEST_F(Lifecycle, BehaviourAttachedDuringTheStartStepStartsAndUpdatesInTheSameFrame) {
+  SceneObject* object = SceneObject::Create("A");
+  object->Attach<HookRecorder>(journal, "a")->onStart = [&] { object->Attach<HookRecorder>(journal, "b"); };
+  journal.clear();
+  Step();
+  EXPECT_THAT(journal, ElementsAre("a:OnStart", "b:OnCreate", "b:OnEnabled", "b:OnStart", "a:OnUpdate", "b:OnUpdate",
+                                   "a:OnLateUpdate", "b:OnLateUpdate"));
+}
+
 TEST_F(Lifecycle, HookExceptionIsLoggedAndTheFrameGoesOn) {
   brio::test::LogCapture log;
   SceneObject* object = SceneObject::Create("A");

@@ -157,3 +157,32 @@ TEST_F(Scenes, ResetDestroysKeptObjectsToo) {
   EXPECT_THAT(journal, ElementsAre("kept:OnCreate", "kept:OnEnabled", "kept:OnDisabled", "kept:OnDestroying"));
   EXPECT_EQ(SceneManager::keptScene().rootCount(), 0u);
 }
+
+// A destruction hook that makes a replacement of itself, for ever.
+struct Phoenix : Behaviour {
+  static inline int lives = 0;
+  void OnDestroying() override {
+    ++lives;
+    SceneObject::Create("phoenix")->Attach<Phoenix>();
+  }
+};
+
+TEST_F(Scenes, ObjectsThatDestructionHooksKeepMakingEndWithoutHooksAndLeaveNothingBehind) {
+  brio::test::LogCapture log;
+  SceneManager::LoadSceneAsync("Overlay", LoadSceneMode::Additive);
+  Step();
+  Scene* overlay = SceneManager::FindScene("Overlay");
+  SceneManager::SetActiveScene(*overlay);  // replacements land in the scene being unloaded
+  SceneObject::Create("phoenix")->Attach<Phoenix>();
+  Phoenix::lives = 0;
+  SceneManager::UnloadScene(*overlay);
+  EXPECT_GT(Phoenix::lives, 1);
+  EXPECT_TRUE(log.Contains("ended without hooks"));
+  EXPECT_EQ(SceneManager::FindActive<Phoenix>(), nullptr);
+  StepFrames(2);  // nothing ended may still be updated or polled
+
+  SceneObject::Create("phoenix")->Attach<Phoenix>();
+  Engine::Reset();
+  EXPECT_EQ(SceneManager::FindActive<Phoenix>(), nullptr);
+  Step();
+}
