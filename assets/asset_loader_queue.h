@@ -33,8 +33,6 @@ class AssetLoaderQueue {
   int32_t loaderCount() const { return loaderCount_; }
   int32_t proi() const { return proi_; }
   int32_t sheetCount() const { return static_cast<int32_t>(loaderSheet_.size()); }
-  // The lane that receives the next new request.
-  int32_t balance() const { return balance_; }
   // Requests queued in one lane, the one in progress included.
   int32_t LaneCount(int32_t index) const { return loaderSheet_[index].Count(); }
 

@@ -23,7 +23,6 @@ class RecordPool {
     return all_.back().get();
   }
   void Put(T* record) { free_.push_back(record); }
-  size_t freeCount() const { return free_.size(); }
 
  private:
   std::vector<std::unique_ptr<T>> all_;

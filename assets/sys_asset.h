@@ -87,9 +87,8 @@ class SysAsset : public MonoSingleton<SysAsset> {
   AssetWrapper* LoadAsset(const std::string& path, engine::AssetKind type = engine::AssetKind::Any);
   // A built-in resource by its path without extension ("Core/SysAsset"), as a
   // handle without bundle that belongs to the caller; null (not logged) when
-  // there is none.
-  // Templates load as TemplateAsset, other files by `type` (bytes when Any);
-  // a file that exists but does not load is logged as an error.
+  // there is none. Templates load as TemplateAsset, other files by `type`
+  // (bytes when Any); a file that exists but does not load is logged.
   static AssetWrapper* LoadResource(const std::string& path, engine::AssetKind type = engine::AssetKind::Any);
   // The resource when it loads as a T; null otherwise.
   template <class T>
@@ -123,10 +122,6 @@ class SysAsset : public MonoSingleton<SysAsset> {
   // Records in registration order (the idle poll's order).
   const BetterList<AssetBundleWrapper*>& bundles() const { return bundles_; }
   const AssetLoaderQueue& loaderQueue(int32_t proi) const { return *loaderQueues_[proi]; }
-  // The handle the next request will get.
-  int64_t nextHandle() const { return handle_; }
-  // The idle poll's position in bundles().
-  int32_t poll() const { return poll_; }
 
  protected:
   void OnEnabled() override;
