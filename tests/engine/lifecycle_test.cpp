@@ -94,6 +94,28 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeParentFirst) {
   EXPECT_THAT(journal, ElementsAre("p:OnEnabled"));
 }
 
+TEST_F(Lifecycle, AnEnableHookThatDeactivatesTheParentAgainLeavesAConsistentState) {
+  SceneObject* parent = SceneObject::Create("P");
+  SceneObject* child = SceneObject::Create("C", parent);
+  SceneObject* grandchild = SceneObject::Create("G", child);
+  parent->SetActive(false);
+  auto* p = parent->Attach<HookRecorder>(journal, "p");
+  auto* c = child->Attach<HookRecorder>(journal, "c");
+  auto* c2 = child->Attach<HookRecorder>(journal, "c2");
+  auto* g = grandchild->Attach<HookRecorder>(journal, "g");
+  c->onEnabled = [&] { parent->SetActive(false); };
+  parent->SetActive(true);
+  EXPECT_THAT(journal, ElementsAre("p:OnCreate", "p:OnEnabled", "c:OnCreate", "c:OnEnabled", "p:OnDisabled",
+                                   "c:OnDisabled"));
+  for (HookRecorder* recorder : {p, c, c2, g}) EXPECT_FALSE(recorder->isActiveAndEnabled());
+  EXPECT_FALSE(grandchild->activeInHierarchy());
+  c->onEnabled = nullptr;
+  journal.clear();
+  parent->SetActive(true);
+  EXPECT_THAT(journal, ElementsAre("p:OnEnabled", "c:OnEnabled", "c2:OnCreate", "c2:OnEnabled", "g:OnCreate",
+                                   "g:OnEnabled"));
+}
+
 TEST_F(Lifecycle, BehaviourAttachedDuringUpdateStartsNextFrame) {
   SceneObject* object = SceneObject::Create("A");
   auto* a = object->Attach<HookRecorder>(journal, "a");
