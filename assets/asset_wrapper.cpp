@@ -3,7 +3,7 @@
 #include "assets/asset_bundle_wrapper.h"
 #include "assets/record_pool.h"
 #include "assets/template_asset.h"
-#include "engine/instantiate.h"
+#include "engine/spawn.h"
 #include "engine/log.h"
 
 namespace brio {
@@ -48,7 +48,7 @@ engine::SceneObject* AssetWrapper::CloneObject(const std::string& name) const {
   if (original == nullptr) throw Error("No asset to clone");
   auto* templ = dynamic_cast<TemplateAsset*>(original);
   if (templ == nullptr) throw Error("Invalid conversion of asset " + original->name() + " to a template");
-  engine::SceneObject* copy = engine::Instantiate(templ->templ());
+  engine::SceneObject* copy = engine::Spawn(templ->templ());
   copy->set_name(name.empty() ? templ->objectName() : name);
   return copy;
 }

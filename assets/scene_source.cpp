@@ -2,7 +2,7 @@
 
 #include "assets/scene_document.h"
 #include "assets/sys_asset.h"
-#include "engine/instantiate.h"
+#include "engine/spawn.h"
 
 namespace brio {
 
@@ -17,7 +17,7 @@ engine::SceneBuilder FindBundleScene(const std::string& sceneName) {
       // The text is read now, while the bundle is surely open; the builder
       // runs at the end of the frame.
       return [text = std::string(bytes->begin(), bytes->end()), path](engine::Scene&) {
-        for (const engine::Template& root : ParseScene(text, path)) engine::Instantiate(root);
+        for (const engine::Template& root : ParseScene(text, path)) engine::Spawn(root);
       };
     }
   }

@@ -5,7 +5,7 @@
 // scene_document.h).
 #include <string>
 
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 
 namespace brio {
 

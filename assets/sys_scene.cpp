@@ -5,7 +5,7 @@
 #include "assets/sys_asset.h"
 #include "engine/hide_flags.h"
 #include "engine/log.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 
 namespace brio {
 namespace {
@@ -21,7 +21,7 @@ void Call(const SysScene::LoadCallback& callback, bool success) {
 
 }  // namespace
 
-void SysScene::OnCreate() { engine::SceneManager::SetSceneSource(&FindBundleScene); }
+void SysScene::OnCreate() { engine::SceneDirector::SetSceneSource(&FindBundleScene); }
 
 void SysScene::LoadSceneAsync(const std::string& path, LoadCallback callback, int32_t mode) {
   if (mode == Single) {
@@ -48,7 +48,7 @@ engine::FrameTask SysScene::LoadSceneAsyncInternal(std::string path, AssetBundle
                                                    LoadCallback callback, int32_t mode) {
   std::shared_ptr<engine::SceneLoadRequest> request;
   try {
-    request = engine::SceneManager::LoadSceneAsync(SceneNameOf(path), static_cast<engine::LoadSceneMode>(mode));
+    request = engine::SceneDirector::BeginLoad(SceneNameOf(path), static_cast<engine::SceneLoadMode>(mode));
   } catch (...) {
     // A scene bundle without that scene: give the hold back and say so,
     // rather than keeping the bundle and the caller waiting for good.
@@ -62,7 +62,7 @@ engine::FrameTask SysScene::LoadSceneAsyncInternal(std::string path, AssetBundle
   }
   engine::SceneObject* owner = engine::SceneObject::Create(path);
   owner->set_hideFlags(engine::HideFlags::HiddenAndUnsaved);
-  engine::SceneManager::KeepAcrossScenes(owner);
+  engine::SceneDirector::KeepAcrossScenes(owner);
   bundle->Retain(owner);
   weakReferences_.emplace_back(owner);
   SysAsset::Instance()->UnloadUnusedBundles();

@@ -22,7 +22,7 @@
 #include "engine/application.h"
 #include "engine/bundle/bundle_writer.h"
 #include "engine/frame_loop.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 #include "engine/scene_object.h"
 
 namespace {
@@ -69,7 +69,7 @@ SysAsset* FreshService(const Content& content) {
   brio::engine::Application::set_streamingAssetsPath(content.root.string());
   brio::engine::Application::set_persistentDataPath((content.root / "none").string());
   auto* object = brio::engine::SceneObject::Create("SysAsset");
-  brio::engine::SceneManager::KeepAcrossScenes(object);
+  brio::engine::SceneDirector::KeepAcrossScenes(object);
   SysAsset* service = object->Attach<SysAsset>();
   service->expire = 1000.0f;
   return service;

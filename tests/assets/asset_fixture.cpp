@@ -5,7 +5,7 @@
 
 #include "engine/application.h"
 #include "engine/resources.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 #include "engine/scene_object.h"
 #include "tools/build/content_build.h"
 
@@ -69,7 +69,7 @@ SysAsset& AssetTest::Assets() {
   if (service_ == nullptr) {
     // The service found active in the scene is the one Instance() returns.
     auto* object = engine::SceneObject::Create("SysAsset");
-    engine::SceneManager::KeepAcrossScenes(object);
+    engine::SceneDirector::KeepAcrossScenes(object);
     service_ = object->Attach<SysAsset>();
     service_->expire = kExpire;
   }

@@ -5,7 +5,7 @@
 #include "asset_fixture.h"
 #include "assets/template_asset.h"
 #include "engine/content/text_file.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 #include "support/log_capture.h"
 
 namespace brio::test {
@@ -27,7 +27,7 @@ TEST_F(ResourceTest, TheServiceIsClonedFromItsBuiltInTemplateWithItsSettings) {
   EXPECT_EQ(assets->expire, 2.5f);
   EXPECT_EQ(assets->sceneObject().name(), "SysAsset");
   EXPECT_EQ(assets->sceneObject().hideFlags(), 0);
-  EXPECT_EQ(assets->sceneObject().scene(), &engine::SceneManager::keptScene());
+  EXPECT_EQ(assets->sceneObject().scene(), &engine::SceneDirector::keptScene());
   EXPECT_NE(assets->LoadAsset("Assets/Content/Core/Notes.txt"), nullptr);
 }
 

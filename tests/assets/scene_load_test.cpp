@@ -6,13 +6,13 @@
 #include "assets/sys_scene.h"
 #include "engine/hide_flags.h"
 #include "engine/scene.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 #include "engine/scene_object.h"
 
 namespace brio::test {
 namespace {
 
-using engine::SceneManager;
+using engine::SceneDirector;
 
 class SceneLoadTest : public AssetTest {
  protected:
@@ -43,7 +43,7 @@ class SceneLoadTest : public AssetTest {
   }
   std::vector<std::string> LoadedSceneNames() {
     std::vector<std::string> names;
-    for (engine::Scene* scene : SceneManager::loadedScenes()) names.push_back(scene->name());
+    for (engine::Scene* scene : SceneDirector::loadedScenes()) names.push_back(scene->name());
     return names;
   }
 };
@@ -51,7 +51,7 @@ class SceneLoadTest : public AssetTest {
 TEST_F(SceneLoadTest, ASingleLoadSwitchesToTheSceneAndHandsTheBundleToAHiddenOwner) {
   ASSERT_TRUE(Load(kFirst, SysScene::Single));
   EXPECT_EQ(LoadedSceneNames(), std::vector<std::string>{"First"});
-  engine::Scene& scene = SceneManager::activeScene();
+  engine::Scene& scene = SceneDirector::activeScene();
   ASSERT_EQ(scene.rootCount(), 2u);
   EXPECT_EQ(scene.root(0)->name(), "FirstRoot");
 
@@ -61,7 +61,7 @@ TEST_F(SceneLoadTest, ASingleLoadSwitchesToTheSceneAndHandsTheBundleToAHiddenOwn
   ASSERT_NE(owner, nullptr);
   EXPECT_EQ(owner->name(), kFirst);
   EXPECT_EQ(owner->hideFlags(), engine::HideFlags::HiddenAndUnsaved);
-  EXPECT_EQ(owner->scene(), &SceneManager::keptScene());
+  EXPECT_EQ(owner->scene(), &SceneDirector::keptScene());
   AssetBundleWrapper* bundle = Record("Assets/Scenes/One");
   ASSERT_NE(bundle, nullptr);
   EXPECT_EQ(bundle->reference(), 0);  // the count of the switch was given back
