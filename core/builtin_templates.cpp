@@ -3,7 +3,7 @@
 #include "core/singleton_template_source.h"
 #include "engine/application.h"
 #include "engine/error.h"
-#include "engine/instantiate.h"
+#include "engine/spawn.h"
 #include "engine/resources.h"
 
 namespace brio {
@@ -19,7 +19,7 @@ engine::SceneObject* CloneBuiltinTemplate(const std::string& path) {
   if (templ == nullptr) {
     throw Error("there is no built-in template \"" + path + "\" in " + engine::Application::resourcesPath());
   }
-  return engine::Instantiate(*templ);
+  return engine::Spawn(*templ);
 }
 
 void UseBuiltinTemplates() { SingletonTemplateSource::SetResourceLoader(CloneBuiltinTemplate); }

@@ -35,7 +35,7 @@
 #include "engine/component.h"
 #include "engine/hide_flags.h"
 #include "engine/log.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 #include "engine/scene_object.h"
 #include "engine/type_name.h"
 #include "engine/weak.h"
@@ -100,7 +100,7 @@ class MonoSingleton : public engine::Behaviour {
   static T* Current() { return static_cast<T*>(Slot().get()); }
 
   static void CreateInternal() {
-    if (T* found = engine::SceneManager::FindActive<T>()) {
+    if (T* found = engine::SceneDirector::FindActive<T>()) {
       Slot() = found;
       return;
     }
@@ -121,7 +121,7 @@ class MonoSingleton : public engine::Behaviour {
     }
     object->set_hideFlags(hideFlags);
     Slot() = object->root().template Find<T>();
-    engine::SceneManager::KeepAcrossScenes(object);
+    engine::SceneDirector::KeepAcrossScenes(object);
   }
 };
 

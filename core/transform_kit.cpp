@@ -10,17 +10,17 @@ void TransformKit::SetParent(engine::Transform* child, engine::Transform* parent
     return;
   }
   engine::Vector3 position = child->localPosition();
-  engine::Vector3 angles = child->localEulerAngles();
+  engine::Vector3 angles = child->localEulerDegrees();
   engine::Vector3 scale = child->localScale();
   child->SetParent(parent);
   child->set_localPosition(position);
-  child->set_localEulerAngles(angles);
+  child->set_localEulerDegrees(angles);
   child->set_localScale(scale);
 }
 
 void TransformKit::SetLayer(engine::Transform* transform, int32_t layer) {
   transform->sceneObject().set_layer(layer);
-  for (std::size_t i = 0; i < transform->childCount(); ++i) SetLayer(transform->GetChild(i), layer);
+  for (std::size_t i = 0; i < transform->childCount(); ++i) SetLayer(transform->child(i), layer);
 }
 
 engine::Transform* TransformKit::FindRecursive(engine::Transform* transform, const std::string& name,
@@ -28,7 +28,7 @@ engine::Transform* TransformKit::FindRecursive(engine::Transform* transform, con
   if (name.empty() || transform == nullptr) return def;
   if (transform->sceneObject().name() == name) return transform;
   for (std::size_t i = 0; i < transform->childCount(); ++i) {
-    if (engine::Transform* found = FindRecursive(transform->GetChild(i), name, nullptr)) return found;
+    if (engine::Transform* found = FindRecursive(transform->child(i), name, nullptr)) return found;
   }
   return def;
 }

@@ -26,12 +26,12 @@ void Behaviour::set_enabled(bool enabled) {
   detail::Lifecycle::Refresh(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return liveIndex_ >= 0; }
+bool Behaviour::isLive() const { return liveIndex_ >= 0; }
 
 TaskHandle Behaviour::StartTask(FrameTask task) {
   // Also allowed inside OnCreate, just before the behaviour goes live.
-  bool goingLive = created() && enabled_ && !isBeingDestroyed() && sceneObject().activeInHierarchy();
-  if (!isActiveAndEnabled() && !goingLive) {
+  bool goingLive = created() && enabled_ && !isBeingDestroyed() && sceneObject().activeInTree();
+  if (!isLive() && !goingLive) {
     EngineLog::Write(LogType::Error, "cannot start a frame task on '" + name() + "': it is not active and enabled");
     return {};
   }

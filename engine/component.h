@@ -54,7 +54,7 @@ class Behaviour : public Component {
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
   // Enabled, attached, and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isLive() const;
 
   // Starts a frame task on this behaviour: it runs at once up to its first
   // wait and is stopped when the behaviour is disabled or destroyed. Refused

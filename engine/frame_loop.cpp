@@ -69,7 +69,7 @@ void Engine::Step(float unscaledSeconds) {
   world.phase = detail::FramePhase::EndOfFrame;
   detail::TaskScheduler::ResumeEndOfFrame();
   DestroyQueued();
-  SceneManager::ProcessLoads();
+  SceneDirector::ProcessLoads();
   world.phase = detail::FramePhase::Idle;
 }
 
@@ -98,8 +98,8 @@ int Engine::Run(const RunLimits& limits) {
 
 void Engine::NotifyQuit() {
   std::vector<Weak<Behaviour>> behaviours;
-  std::vector<Scene*> scenes = SceneManager::loadedScenes();
-  scenes.push_back(&SceneManager::keptScene());
+  std::vector<Scene*> scenes = SceneDirector::loadedScenes();
+  scenes.push_back(&SceneDirector::keptScene());
   for (Scene* scene : scenes) {
     for (SceneObject* root : scene->roots()) CollectBehaviours(*root, behaviours);
   }
@@ -116,7 +116,7 @@ void Engine::RemoveRenderer(int64_t id) { TheWorld().renderers.Remove(id); }
 
 void Engine::Reset() {
   World& world = TheWorld();
-  SceneManager::Reset();
+  SceneDirector::Reset();
   detail::TaskScheduler::StopEverything();
   world.destroyQueue.clear();
   world.inputHandlers.Clear();

@@ -17,7 +17,7 @@ class Lifecycle;
 
 // How a scene load treats the scenes already loaded: Single replaces all of
 // them (objects kept across scenes survive), Additive adds the new scene.
-enum class LoadSceneMode : int32_t { Single = 0, Additive = 1 };
+enum class SceneLoadMode : int32_t { Single = 0, Additive = 1 };
 
 class Scene {
  public:
@@ -36,7 +36,7 @@ class Scene {
 
  private:
   friend class SceneObject;
-  friend class SceneManager;
+  friend class SceneDirector;
   friend class detail::Lifecycle;
   Scene(std::string name, int32_t handle) : name_(std::move(name)), handle_(handle) {}
 

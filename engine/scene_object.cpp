@@ -2,7 +2,7 @@
 
 #include "engine/detail/world.h"
 #include "engine/error.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 
 namespace brio::engine {
 
@@ -19,7 +19,7 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
   if (parent != nullptr) {
     detail::Lifecycle::AttachAsChild(std::move(owned), *parent);
   } else {
-    detail::Lifecycle::AttachAsRoot(std::move(owned), SceneManager::activeScene());
+    detail::Lifecycle::AttachAsRoot(std::move(owned), SceneDirector::activeScene());
   }
   detail::Lifecycle::Propagate(*object);
   return object;
@@ -34,9 +34,9 @@ SceneObject* SceneObject::CreateIn(Scene& scene, std::string name) {
   return object;
 }
 
-void SceneObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
+void SceneObject::set_ownActive(bool active) {
+  if (ownActive_ == active) return;
+  ownActive_ = active;
   detail::ReleaseHold hold;
   detail::Lifecycle::Propagate(*this);
 }
@@ -75,7 +75,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   }
   Vector3 position = transform_.position();
   Quaternion rotation = transform_.rotation();
-  Vector3 scale = transform_.lossyScale();
+  Vector3 scale = transform_.worldScale();
   Scene* home = scene();
   std::unique_ptr<SceneObject> owned = detail::Lifecycle::Detach(*this);
   if (parent != nullptr) {
@@ -86,7 +86,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (worldPositionStays) {
     transform_.set_position(position);
     transform_.set_rotation(rotation);
-    Vector3 parentScale = parent != nullptr ? parent->transform_.lossyScale() : Vector3::one();
+    Vector3 parentScale = parent != nullptr ? parent->transform_.worldScale() : Vector3::one();
     auto divide = [](float value, float by) { return by != 0.0f ? value / by : value; };
     transform_.set_localScale({divide(scale.x, parentScale.x), divide(scale.y, parentScale.y),
                                divide(scale.z, parentScale.z)});

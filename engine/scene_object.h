@@ -35,10 +35,10 @@ class SceneObject final : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool ownActive() const { return ownActive_; }
+  bool activeInTree() const { return activeInTree_; }
   // Runs the enable/disable hooks of every component whose state changes.
-  void SetActive(bool active);
+  void set_ownActive(bool active);
 
   // Render layer, 0..31 (brio::Error otherwise).
   int32_t layer() const { return layer_; }
@@ -99,7 +99,7 @@ class SceneObject final : public Object {
   // This object first, then its descendants depth first in child order.
   template <class T>
   T* FindInChildren(bool includeInactive = false) const {
-    if (includeInactive || activeInHierarchy_) {
+    if (includeInactive || activeInTree_) {
       if (T* match = Find<T>()) return match;
     }
     for (const auto& child : children_) {
@@ -117,7 +117,7 @@ class SceneObject final : public Object {
   template <class T>
   T* FindInParents(bool includeInactive = false) const {
     for (const SceneObject* object = this; object != nullptr; object = object->parent_) {
-      if (!includeInactive && !object->activeInHierarchy_) continue;
+      if (!includeInactive && !object->activeInTree_) continue;
       if (T* match = object->Find<T>()) return match;
     }
     return nullptr;
@@ -135,7 +135,7 @@ class SceneObject final : public Object {
   }
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-    if (includeInactive || activeInHierarchy_) CollectOn(found);
+    if (includeInactive || activeInTree_) CollectOn(found);
     for (const auto& child : children_) child->CollectInChildren(found, includeInactive);
   }
 
@@ -146,8 +146,8 @@ class SceneObject final : public Object {
   Scene* scene_ = nullptr;  // set on roots only
   int32_t layer_ = 0;
   int32_t hideFlags_ = HideFlags::None;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
+  bool ownActive_ = true;
+  bool activeInTree_ = false;
 };
 
 }  // namespace brio::engine

@@ -53,7 +53,7 @@ ObjectTemplate ReadObject(const Block& block, const std::string& source) {
       object.rotation = ReadSetting<Quaternion>(value, key, context);
       hasRotation = true;
     } else if (key == "euler") {
-      object.rotation = Quaternion::Euler(ReadSetting<Vector3>(value, key, context));
+      object.rotation = Quaternion::FromEulerDegrees(ReadSetting<Vector3>(value, key, context));
       euler = &value;
     } else if (key == "scale") {
       object.scale = ReadSetting<Vector3>(value, key, context);

@@ -15,11 +15,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 std::size_t Transform::childCount() const { return owner_->childCount(); }
 
-Transform* Transform::GetChild(std::size_t index) const { return &owner_->child(index)->transform(); }
+Transform* Transform::child(std::size_t index) const { return &owner_->child(index)->transform(); }
 
 Transform& Transform::root() const { return owner_->root().transform(); }
 
-bool Transform::IsChildOf(const Transform& ancestor) const {
+bool Transform::IsDescendantOf(const Transform& ancestor) const {
   return owner_ == ancestor.owner_ || owner_->IsDescendantOf(*ancestor.owner_);
 }
 
@@ -43,25 +43,25 @@ void Transform::set_localScale(Vector3 scale) {
   MarkChanged();
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+Matrix4 Transform::localToWorld() const {
+  Matrix4 local = Matrix4::Compose(localPosition_, localRotation_, localScale_);
   Transform* up = parent();
-  return up != nullptr ? up->localToWorldMatrix() * local : local;
+  return up != nullptr ? up->localToWorld() * local : local;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const {
+Matrix4 Transform::worldToLocal() const {
   // A zero scale somewhere makes the matrix singular; identity keeps callers defined.
-  return Matrix4x4::Inverse(localToWorldMatrix()).value_or(Matrix4x4::identity());
+  return Matrix4::Inverse(localToWorld()).value_or(Matrix4::identity());
 }
 
 Vector3 Transform::position() const {
   Transform* up = parent();
-  return up != nullptr ? up->TransformPoint(localPosition_) : localPosition_;
+  return up != nullptr ? up->PointToWorld(localPosition_) : localPosition_;
 }
 
 void Transform::set_position(Vector3 position) {
   Transform* up = parent();
-  set_localPosition(up != nullptr ? up->InverseTransformPoint(position) : position);
+  set_localPosition(up != nullptr ? up->PointToLocal(position) : position);
 }
 
 Quaternion Transform::rotation() const {
@@ -74,9 +74,9 @@ void Transform::set_rotation(Quaternion rotation) {
   set_localRotation(up != nullptr ? Quaternion::Inverse(up->rotation()) * rotation : rotation);
 }
 
-Vector3 Transform::lossyScale() const {
+Vector3 Transform::worldScale() const {
   // Undo the world rotation; the diagonal of what is left is the scale.
-  Matrix4x4 unrotated = Matrix4x4::Rotate(Quaternion::Inverse(rotation())) * localToWorldMatrix();
+  Matrix4 unrotated = Matrix4::Rotate(Quaternion::Inverse(rotation())) * localToWorld();
   return {unrotated.m[0][0], unrotated.m[1][1], unrotated.m[2][2]};
 }
 

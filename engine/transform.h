@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "engine/math/matrix4x4.h"
+#include "engine/math/matrix4.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 
@@ -25,16 +25,16 @@ class Transform {
   // expressed) scale are kept; otherwise the local values are.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   std::size_t childCount() const;
-  Transform* GetChild(std::size_t index) const;
+  Transform* child(std::size_t index) const;
   Transform& root() const;
-  bool IsChildOf(const Transform& ancestor) const;
+  bool IsDescendantOf(const Transform& ancestor) const;
 
   Vector3 localPosition() const { return localPosition_; }
   void set_localPosition(Vector3 position);
   Quaternion localRotation() const { return localRotation_; }
   void set_localRotation(Quaternion rotation);
-  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void set_localEulerAngles(Vector3 degrees) { set_localRotation(Quaternion::Euler(degrees)); }
+  Vector3 localEulerDegrees() const { return localRotation_.eulerDegrees(); }
+  void set_localEulerDegrees(Vector3 degrees) { set_localRotation(Quaternion::FromEulerDegrees(degrees)); }
   Vector3 localScale() const { return localScale_; }
   void set_localScale(Vector3 scale);
 
@@ -42,30 +42,30 @@ class Transform {
   void set_position(Vector3 position);
   Quaternion rotation() const;
   void set_rotation(Quaternion rotation);
-  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
-  void set_eulerAngles(Vector3 degrees) { set_rotation(Quaternion::Euler(degrees)); }
+  Vector3 eulerDegrees() const { return rotation().eulerDegrees(); }
+  void set_eulerDegrees(Vector3 degrees) { set_rotation(Quaternion::FromEulerDegrees(degrees)); }
   // The world scale as far as a scale vector can express it: exact without
   // rotations in the chain, an approximation under skewing rotations.
-  Vector3 lossyScale() const;
+  Vector3 worldScale() const;
 
   // The object's axes in world space (unit vectors).
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
 
-  Matrix4x4 localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const;
+  Matrix4 localToWorld() const;
+  Matrix4 worldToLocal() const;
   // Local point -> world point, and back.
-  Vector3 TransformPoint(Vector3 point) const { return localToWorldMatrix().MultiplyPoint(point); }
-  Vector3 InverseTransformPoint(Vector3 point) const { return worldToLocalMatrix().MultiplyPoint(point); }
+  Vector3 PointToWorld(Vector3 point) const { return localToWorld().ApplyToPoint(point); }
+  Vector3 PointToLocal(Vector3 point) const { return worldToLocal().ApplyToPoint(point); }
   // Local direction -> world direction (rotation only, no scale).
-  Vector3 TransformDirection(Vector3 direction) const { return rotation() * direction; }
-  Vector3 InverseTransformDirection(Vector3 direction) const { return Quaternion::Inverse(rotation()) * direction; }
+  Vector3 DirectionToWorld(Vector3 direction) const { return rotation() * direction; }
+  Vector3 DirectionToLocal(Vector3 direction) const { return Quaternion::Inverse(rotation()) * direction; }
 
   // Set whenever the local values of this transform or of an ancestor
   // change (re-parenting included); cleared only by its user.
-  bool hasChanged() const { return changed_; }
-  void set_hasChanged(bool changed) { changed_ = changed; }
+  bool changed() const { return changed_; }
+  void set_changed(bool changed) { changed_ = changed; }
 
  private:
   friend class SceneObject;

@@ -77,7 +77,7 @@ void Lifecycle::CompactLive() {
 }
 
 void Lifecycle::CreateIfReady(Component& component) {
-  if (component.created_ || component.destroying_ || !component.owner_->activeInHierarchy_) return;
+  if (component.created_ || component.destroying_ || !component.owner_->activeInTree_) return;
   component.created_ = true;
   Guarded([&] { component.OnCreate(); });
   if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) Refresh(*behaviour);
@@ -86,7 +86,7 @@ void Lifecycle::CreateIfReady(Component& component) {
 void Lifecycle::Refresh(Behaviour& behaviour) {
   if (behaviour.life_->target == nullptr) return;
   bool shouldLive = behaviour.created_ && behaviour.enabled_ && !behaviour.destroying_ &&
-                    behaviour.owner_->activeInHierarchy_;
+                    behaviour.owner_->activeInTree_;
   bool lives = behaviour.liveIndex_ >= 0;
   if (shouldLive == lives) return;
   if (shouldLive) {
@@ -100,12 +100,12 @@ void Lifecycle::Refresh(Behaviour& behaviour) {
 }
 
 void Lifecycle::Propagate(SceneObject& object) {
-  bool active = object.activeSelf_ && (object.parent_ == nullptr || object.parent_->activeInHierarchy_);
-  if (active == object.activeInHierarchy_) return;
-  object.activeInHierarchy_ = active;
+  bool active = object.ownActive_ && (object.parent_ == nullptr || object.parent_->activeInTree_);
+  if (active == object.activeInTree_) return;
+  object.activeInTree_ = active;
   for (Component* component : ComponentsOf(object)) {
     // A hook may have changed the state again; follow the current state.
-    if (component->owner_ != &object || object.activeInHierarchy_ != active) break;
+    if (component->owner_ != &object || object.activeInTree_ != active) break;
     if (!component->created_) {
       CreateIfReady(*component);
     } else if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {

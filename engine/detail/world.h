@@ -10,7 +10,7 @@
 #include "engine/component.h"
 #include "engine/detail/callback_list.h"
 #include "engine/scene.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 #include "engine/scene_object.h"
 #include "engine/weak.h"
 
@@ -75,7 +75,7 @@ class Lifecycle {
   static void CreateIfReady(Component& component);
   // Enables or disables a behaviour to match its flags and its object.
   static void Refresh(Behaviour& behaviour);
-  // Brings activeInHierarchy of the object and its subtree up to date.
+  // Brings activeInTree of the object and its subtree up to date.
   static void Propagate(SceneObject& object);
   static void DestroyObject(SceneObject& object);
   static void DestroyComponent(Component& component);

@@ -26,7 +26,7 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
 }
 
-Quaternion Quaternion::Euler(float xDegrees, float yDegrees, float zDegrees) {
+Quaternion Quaternion::FromEulerDegrees(float xDegrees, float yDegrees, float zDegrees) {
   return AngleAxis(yDegrees, Vector3::up()) * AngleAxis(xDegrees, Vector3::right()) *
          AngleAxis(zDegrees, Vector3::forward());
 }
@@ -42,7 +42,7 @@ Quaternion Quaternion::Normalize(Quaternion q) {
   return {q.x / length, q.y / length, q.z / length, q.w / length};
 }
 
-Vector3 Quaternion::eulerAngles() const {
+Vector3 Quaternion::eulerDegrees() const {
   // Matrix entries of Ry * Rx * Rz that isolate each angle:
   // m12 = -sin(pitch); m02 / m22 give yaw; m10 / m11 give roll.
   Quaternion q = Normalize(*this);

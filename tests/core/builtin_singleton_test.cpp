@@ -6,7 +6,7 @@
 #include "engine/application.h"
 #include "engine/reflect.h"
 #include "engine/resources.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 #include "support/error_text.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
@@ -79,7 +79,7 @@ TEST_F(BuiltinSingletons, ServiceIsClonedFromItsBuiltinTemplateWithItsSettings) 
   SceneObject& object = service->sceneObject();
   EXPECT_EQ(object.name(), "SvcUpgrade");
   EXPECT_EQ(object.hideFlags(), HideFlags::HiddenInListing);
-  EXPECT_EQ(object.scene(), &SceneManager::keptScene());
+  EXPECT_EQ(object.scene(), &SceneDirector::keptScene());
   ASSERT_EQ(object.childCount(), 1u);
   EXPECT_EQ(object.child(0)->name(), "Settings");
   EXPECT_EQ(SvcUpgrade::Instance(), service);
@@ -107,9 +107,9 @@ TEST_F(BuiltinSingletons, RootWithoutTheComponentLeavesTheServiceAbsent) {
   Put("Core/SvcHollow", "object { object Inner {} }");
   EXPECT_EQ(SvcHollow::Instance(), nullptr);
   EXPECT_FALSE(SvcHollow::IsValid());
-  size_t kept = SceneManager::keptScene().rootCount();
+  size_t kept = SceneDirector::keptScene().rootCount();
   EXPECT_EQ(SvcHollow::Instance(), nullptr);  // tries again: a second clone
-  EXPECT_EQ(SceneManager::keptScene().rootCount(), kept + 1);
+  EXPECT_EQ(SceneDirector::keptScene().rootCount(), kept + 1);
 
   Put("Core/SvcUpgrade", "object { component SvcUpgrade { cdn: 5 } }");
   EXPECT_THAT(ErrorText([] { SvcUpgrade::Instance(); }),

@@ -33,7 +33,7 @@ TEST_F(MonoSingletonAcrossModules, AServiceCreatedInAModuleIsTheOneTheProgramSee
   ASSERT_NE(fromModule, nullptr);
   EXPECT_TRUE(SysShared::IsValid());
   EXPECT_EQ(static_cast<void*>(SysShared::Instance()), fromModule);
-  EXPECT_EQ(brio::engine::SceneManager::keptScene().rootCount(), 1u);
+  EXPECT_EQ(brio::engine::SceneDirector::keptScene().rootCount(), 1u);
 }
 
 TEST_F(MonoSingletonAcrossModules, AServiceCreatedByTheProgramIsTheOneTheModuleSees) {

@@ -98,9 +98,9 @@ TEST_F(MonoSingletons, FirstReadCreatesAHiddenObjectNamedAfterTheTypeThatSurvive
   SceneObject& object = service->sceneObject();
   EXPECT_EQ(object.name(), "SysPlain");
   EXPECT_EQ(object.hideFlags(), HideFlags::HiddenInListing);
-  EXPECT_EQ(object.scene(), &SceneManager::keptScene());
-  SceneManager::RegisterScene("Next", [](Scene&) {});
-  SceneManager::LoadSceneAsync("Next");
+  EXPECT_EQ(object.scene(), &SceneDirector::keptScene());
+  SceneDirector::RegisterScene("Next", [](Scene&) {});
+  SceneDirector::BeginLoad("Next");
   Step();
   EXPECT_TRUE(SysPlain::IsValid());
   EXPECT_EQ(SysPlain::Instance(), service);
@@ -109,7 +109,7 @@ TEST_F(MonoSingletons, FirstReadCreatesAHiddenObjectNamedAfterTheTypeThatSurvive
 TEST_F(MonoSingletons, IsValidNeverCreates) {
   EXPECT_FALSE(SysPlain::IsValid());
   EXPECT_FALSE(SysPlain::IsValid());
-  EXPECT_EQ(SceneManager::keptScene().rootCount(), 0u);
+  EXPECT_EQ(SceneDirector::keptScene().rootCount(), 0u);
   EXPECT_EQ(SysPlain::creations, 0);
 }
 
@@ -127,7 +127,7 @@ TEST_F(MonoSingletons, AnActiveComponentInTheSceneIsAdoptedAsItIs) {
   EXPECT_EQ(SysPlain::creations, 1);
   EXPECT_EQ(existing->name(), "Placed");
   EXPECT_EQ(existing->hideFlags(), 0);
-  EXPECT_EQ(existing->scene(), &SceneManager::activeScene());  // lives and dies with its scene
+  EXPECT_EQ(existing->scene(), &SceneDirector::activeScene());  // lives and dies with its scene
 }
 
 TEST_F(MonoSingletons, ADisabledComponentInTheSceneIsNotAdopted) {
@@ -143,9 +143,9 @@ TEST_F(MonoSingletons, AfterItsObjectIsDestroyedTheNextReadCreatesAFreshService)
   EXPECT_FALSE(SysPlain::IsValid());
   SysPlain* second = SysPlain::Instance();
   ASSERT_NE(second, nullptr);
-  EXPECT_TRUE(second->isActiveAndEnabled());
+  EXPECT_TRUE(second->isLive());
   EXPECT_EQ(SysPlain::creations, 2);
-  EXPECT_EQ(SceneManager::keptScene().rootCount(), 1u);
+  EXPECT_EQ(SceneDirector::keptScene().rootCount(), 1u);
 }
 
 TEST_F(MonoSingletons, ResourceTemplateIsClonedNamedAfterTheTypeWithItsFlags) {
@@ -155,7 +155,7 @@ TEST_F(MonoSingletons, ResourceTemplateIsClonedNamedAfterTheTypeWithItsFlags) {
   SceneObject& object = service->sceneObject();
   EXPECT_EQ(object.name(), "SysFromResource");
   EXPECT_EQ(object.hideFlags(), 0);
-  EXPECT_EQ(object.scene(), &SceneManager::keptScene());
+  EXPECT_EQ(object.scene(), &SceneDirector::keptScene());
   ASSERT_EQ(object.childCount(), 1u);
   EXPECT_EQ(object.child(0)->name(), "Settings");
 }
@@ -199,12 +199,12 @@ TEST_F(MonoSingletons, CreateWithAMissingTemplateLogsAndALaterReadTriesAgain) {
   SingletonTemplateSource::SetResourceLoader([](const std::string&) { return BuildClone<SysLate>("late"); });
   EXPECT_NE(SysLate::Instance(), nullptr);
   SysLate::Create();  // already there: nothing more
-  EXPECT_EQ(SceneManager::keptScene().rootCount(), 1u);
+  EXPECT_EQ(SceneDirector::keptScene().rootCount(), 1u);
 }
 
 TEST_F(MonoSingletons, ReadingTheInstanceDuringItsOwnCreationFindsTheComponentBeingCreated) {
   SysReentrant* service = SysReentrant::Instance();
   EXPECT_EQ(SysReentrant::seenInCreate, service);
-  EXPECT_EQ(SceneManager::keptScene().rootCount(), 1u);
-  EXPECT_EQ(SceneManager::activeScene().rootCount(), 0u);
+  EXPECT_EQ(SceneDirector::keptScene().rootCount(), 1u);
+  EXPECT_EQ(SceneDirector::activeScene().rootCount(), 0u);
 }

@@ -44,7 +44,7 @@ TEST_F(SceneKits, CheckOrAddComponentByReflectedClassFindsDerivedOnesOrMakesOne)
   const ClassInfo& probe = *FindClass("KitProbe");
   Component* made = brio::SceneObjectKit::CheckOrAddComponent(b, probe);
   ASSERT_NE(dynamic_cast<Probe*>(made), nullptr);
-  EXPECT_TRUE(static_cast<Probe*>(made)->isActiveAndEnabled());
+  EXPECT_TRUE(static_cast<Probe*>(made)->isLive());
   EXPECT_EQ(brio::SceneObjectKit::CheckOrAddComponent(b, probe), made);
   SpecialProbe* special = c->Attach<SpecialProbe>();
   EXPECT_EQ(brio::SceneObjectKit::CheckOrAddComponent(c, probe), special);
@@ -79,14 +79,14 @@ TEST_F(SceneKits, SetLayerReachesEveryDescendant) {
 
 TEST_F(SceneKits, SetParentKeepsLocalOffsetsOrWorldPlacementWhenDetaching) {
   t(d)->set_localPosition({10, 0, 0});
-  t(d)->set_localEulerAngles({0, 90, 0});
+  t(d)->set_localEulerDegrees({0, 90, 0});
   t(c)->set_localPosition({1, 2, 3});
-  t(c)->set_localEulerAngles({0, 45, 0});
+  t(c)->set_localEulerDegrees({0, 45, 0});
   t(c)->set_localScale({2, 2, 2});
   TransformKit::SetParent(t(c), t(d));
   EXPECT_EQ(c->parent(), d);
   ExpectNear(t(c)->localPosition(), {1, 2, 3});
-  ExpectNear(t(c)->localEulerAngles(), {0, 45, 0});
+  ExpectNear(t(c)->localEulerDegrees(), {0, 45, 0});
   ExpectNear(t(c)->localScale(), {2, 2, 2});
   Vector3 world = t(c)->position();
   TransformKit::SetParent(t(c), nullptr);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/error.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 #include "engine/scene_object.h"
 #include "engine/weak.h"
 #include "hook_recorder.h"
@@ -34,7 +34,7 @@ TEST_F(Destruction, DeferredDestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_THAT(journal, ElementsAre("a:OnStart", "a:OnUpdate", "a:OnLateUpdate", "a:OnDisabled", "a:OnDestroying"));
   EXPECT_FALSE(objectLink);
   EXPECT_FALSE(componentLink);
-  EXPECT_EQ(SceneManager::activeScene().rootCount(), 0u);
+  EXPECT_EQ(SceneDirector::activeScene().rootCount(), 0u);
 }
 
 TEST_F(Destruction, DestroyOutsideAFrameWaitsForTheNextFrame) {
@@ -59,7 +59,7 @@ TEST_F(Destruction, ImmediateDestroyEndsEverythingBeforeReturning) {
   EXPECT_THAT(journal, ElementsAre("p:OnDisabled", "c:OnDisabled", "p:OnDestroying", "c:OnDestroying"));
   EXPECT_FALSE(childLink);
   EXPECT_FALSE(childComponent);
-  EXPECT_EQ(SceneManager::activeScene().rootCount(), 0u);
+  EXPECT_EQ(SceneDirector::activeScene().rootCount(), 0u);
   DestroyNow(childLink.get());  // a dead link is ignored
   Destroy(childLink.get());
 }
@@ -85,7 +85,7 @@ TEST_F(Destruction, DestroyingAComponentLeavesItsObjectAndSiblings) {
   Step();
   EXPECT_FALSE(link);
   ASSERT_EQ(object->componentCount(), 1u);
-  EXPECT_EQ(object->Find<HookRecorder>()->isActiveAndEnabled(), true);
+  EXPECT_EQ(object->Find<HookRecorder>()->isLive(), true);
 }
 
 TEST_F(Destruction, ComponentsDestroyedAndAddedDuringTheUpdateLoopAreHandled) {
@@ -123,7 +123,7 @@ TEST_F(Destruction, AHookDestroyingAnAncestorOfTheObjectBeingDestroyedIsSafe) {
   DestroyNow(child);
   EXPECT_THAT(journal, ElementsAre("c:OnDisabled", "c:OnDestroying", "p:OnDisabled", "p:OnDestroying"));
   EXPECT_FALSE(parentLink);
-  EXPECT_EQ(SceneManager::activeScene().rootCount(), 0u);
+  EXPECT_EQ(SceneDirector::activeScene().rootCount(), 0u);
 }
 
 TEST_F(Destruction, ObjectsBeingDestroyedRefuseNewPartsAndMoves) {

@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"DisablingTheBehaviour",
                                [](SceneObject&, Host& host, TaskHandle) { host.set_enabled(false); }},
                       StopCase{"DeactivatingTheObject",
-                               [](SceneObject& object, Host&, TaskHandle) { object.SetActive(false); }},
+                               [](SceneObject& object, Host&, TaskHandle) { object.set_ownActive(false); }},
                       StopCase{"DestroyingTheBehaviour", [](SceneObject&, Host& host, TaskHandle) { DestroyNow(&host); }},
                       StopCase{"DestroyingTheObject",
                                [](SceneObject& object, Host&, TaskHandle) { DestroyNow(&object); }}),

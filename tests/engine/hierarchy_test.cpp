@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/error.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 #include "engine/scene_object.h"
 #include "support/engine_fixture.h"
 
@@ -25,7 +25,7 @@ class Hierarchy : public brio::test::EngineFixture {
   void SetUp() override {
     root->Attach<Marker>(1);
     a1->Attach<Marker>(3);
-    a1->SetActive(false);
+    a1->set_ownActive(false);
     b->Attach<Marker>(2);
   }
 };
@@ -35,7 +35,7 @@ TEST_F(Hierarchy, ChildrenKeepTheirOrderAndKnowTheirRoot) {
   EXPECT_EQ(root->child(0), a);
   EXPECT_EQ(root->child(1), b);
   EXPECT_EQ(&a1->root(), root);
-  EXPECT_EQ(a1->scene(), &SceneManager::activeScene());
+  EXPECT_EQ(a1->scene(), &SceneDirector::activeScene());
   EXPECT_TRUE(a1->IsDescendantOf(*root));
   EXPECT_FALSE(root->IsDescendantOf(*a1));
 }
@@ -68,11 +68,11 @@ TEST_F(Hierarchy, FindOnTheObjectMatchesBaseTypesInAttachOrder) {
 }
 
 TEST_F(Hierarchy, ActiveSearchOfTheScenesFindsOnlyEnabledComponentsOnActiveObjects) {
-  EXPECT_EQ(SceneManager::FindActive<Marker>()->value, 1);
+  EXPECT_EQ(SceneDirector::FindActive<Marker>()->value, 1);
   root->Find<Marker>()->set_enabled(false);
-  EXPECT_EQ(SceneManager::FindActive<Marker>()->value, 2);
-  b->SetActive(false);
-  EXPECT_EQ(SceneManager::FindActive<Marker>(), nullptr);
+  EXPECT_EQ(SceneDirector::FindActive<Marker>()->value, 2);
+  b->set_ownActive(false);
+  EXPECT_EQ(SceneDirector::FindActive<Marker>(), nullptr);
 }
 
 TEST_F(Hierarchy, ReparentingMovesOwnershipAndRefusesCycles) {
@@ -81,17 +81,17 @@ TEST_F(Hierarchy, ReparentingMovesOwnershipAndRefusesCycles) {
   EXPECT_EQ(b->child(0), a1);
   a1->SetParent(nullptr);
   EXPECT_EQ(a1->parent(), nullptr);
-  EXPECT_EQ(SceneManager::activeScene().rootCount(), 2u);
+  EXPECT_EQ(SceneDirector::activeScene().rootCount(), 2u);
   EXPECT_THROW(root->SetParent(a), brio::Error);
   EXPECT_THROW(root->SetParent(root), brio::Error);
 }
 
 TEST_F(Hierarchy, ReparentingUnderAnInactiveObjectDisablesItsBehaviours) {
   Marker* marker = b->Find<Marker>();
-  EXPECT_TRUE(marker->isActiveAndEnabled());
+  EXPECT_TRUE(marker->isLive());
   b->SetParent(a1);
-  EXPECT_FALSE(marker->isActiveAndEnabled());
-  EXPECT_FALSE(b->activeInHierarchy());
+  EXPECT_FALSE(marker->isLive());
+  EXPECT_FALSE(b->activeInTree());
 }
 
 TEST_F(Hierarchy, LayerStaysWithinItsRange) {

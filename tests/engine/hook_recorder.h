@@ -20,13 +20,17 @@ class HookRecorder : public engine::Behaviour {
   std::function<void()> onDisabled;
   std::function<void()> onCreate;
   std::function<void()> onStart;
+  std::function<void()> onEnabled;
 
  protected:
   void OnCreate() override {
     Note("OnCreate");
     if (onCreate) onCreate();
   }
-  void OnEnabled() override { Note("OnEnabled"); }
+  void OnEnabled() override {
+    Note("OnEnabled");
+    if (onEnabled) onEnabled();
+  }
   void OnDisabled() override {
     Note("OnDisabled");
     if (onDisabled) onDisabled();

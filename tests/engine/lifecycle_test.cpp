@@ -56,21 +56,21 @@ TEST_F(Lifecycle, BehavioursRunInTheOrderTheyBecameLiveAndStartBeforeAnyUpdate) 
 
 TEST_F(Lifecycle, InactiveObjectDefersCreationUntilFirstActivation) {
   SceneObject* object = SceneObject::Create("A");
-  object->SetActive(false);
+  object->set_ownActive(false);
   auto* recorder = object->Attach<HookRecorder>(journal, "a");
   Step();
   EXPECT_TRUE(journal.empty());
-  EXPECT_FALSE(recorder->isActiveAndEnabled());
-  object->SetActive(true);
+  EXPECT_FALSE(recorder->isLive());
+  object->set_ownActive(true);
   EXPECT_THAT(journal, ElementsAre("a:OnCreate", "a:OnEnabled"));
-  object->SetActive(false);
-  object->SetActive(true);
+  object->set_ownActive(false);
+  object->set_ownActive(true);
   EXPECT_THAT(journal, ElementsAre("a:OnCreate", "a:OnEnabled", "a:OnDisabled", "a:OnEnabled"));
 }
 
 TEST_F(Lifecycle, NeverActivatedComponentIsDestroyedWithoutHooks) {
   SceneObject* object = SceneObject::Create("A");
-  object->SetActive(false);
+  object->set_ownActive(false);
   object->Attach<HookRecorder>(journal, "a");
   DestroyNow(object);
   EXPECT_TRUE(journal.empty());
@@ -84,14 +84,36 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeParentFirst) {
   child->Attach<HookRecorder>(journal, "c");
   grandchild->Attach<HookRecorder>(journal, "g");
   journal.clear();
-  parent->SetActive(false);
-  EXPECT_FALSE(grandchild->activeInHierarchy());
-  EXPECT_TRUE(grandchild->activeSelf());
+  parent->set_ownActive(false);
+  EXPECT_FALSE(grandchild->activeInTree());
+  EXPECT_TRUE(grandchild->ownActive());
   EXPECT_THAT(journal, ElementsAre("p:OnDisabled", "c:OnDisabled", "g:OnDisabled"));
   journal.clear();
-  child->SetActive(false);  // stays off when the parent comes back
-  parent->SetActive(true);
+  child->set_ownActive(false);  // stays off when the parent comes back
+  parent->set_ownActive(true);
   EXPECT_THAT(journal, ElementsAre("p:OnEnabled"));
+}
+
+TEST_F(Lifecycle, AnEnableHookThatDeactivatesTheParentAgainLeavesAConsistentState) {
+  SceneObject* parent = SceneObject::Create("P");
+  SceneObject* child = SceneObject::Create("C", parent);
+  SceneObject* grandchild = SceneObject::Create("G", child);
+  parent->set_ownActive(false);
+  auto* p = parent->Attach<HookRecorder>(journal, "p");
+  auto* c = child->Attach<HookRecorder>(journal, "c");
+  auto* c2 = child->Attach<HookRecorder>(journal, "c2");
+  auto* g = grandchild->Attach<HookRecorder>(journal, "g");
+  c->onEnabled = [&] { parent->set_ownActive(false); };
+  parent->set_ownActive(true);
+  EXPECT_THAT(journal, ElementsAre("p:OnCreate", "p:OnEnabled", "c:OnCreate", "c:OnEnabled", "p:OnDisabled",
+                                   "c:OnDisabled"));
+  for (HookRecorder* recorder : {p, c, c2, g}) EXPECT_FALSE(recorder->isLive());
+  EXPECT_FALSE(grandchild->activeInTree());
+  c->onEnabled = nullptr;
+  journal.clear();
+  parent->set_ownActive(true);
+  EXPECT_THAT(journal, ElementsAre("p:OnEnabled", "c:OnEnabled", "c2:OnCreate", "c2:OnEnabled", "g:OnCreate",
+                                   "g:OnEnabled"));
 }
 
 TEST_F(Lifecycle, BehaviourAttachedDuringUpdateStartsNextFrame) {

@@ -12,37 +12,37 @@ TEST(Quaternion, EulerAnglesRoundTripInTheDocumentedRange) {
                            {10, 20, 30}, {350, 100, 5}, {80, 270, 359}, {275, 190, 45}};
   for (Vector3 euler : cases) {
     SCOPED_TRACE(testing::Message() << euler.x << "," << euler.y << "," << euler.z);
-    Vector3 back = Quaternion::Euler(euler).eulerAngles();
+    Vector3 back = Quaternion::FromEulerDegrees(euler).eulerDegrees();
     // Same rotation, and the very angles when they are in the canonical range.
-    EXPECT_LT(Quaternion::Angle(Quaternion::Euler(back), Quaternion::Euler(euler)), 1e-2f);
+    EXPECT_LT(Quaternion::Angle(Quaternion::FromEulerDegrees(back), Quaternion::FromEulerDegrees(euler)), 1e-2f);
     if (euler.x <= 90 || euler.x >= 270) ExpectNear(back, euler, 1e-2f);
   }
 }
 
 TEST(Quaternion, NegativeAnglesComeBackWrappedIntoZeroTo360) {
-  ExpectNear(Quaternion::Euler(-30, -90, -10).eulerAngles(), {330, 270, 350}, 1e-2f);
+  ExpectNear(Quaternion::FromEulerDegrees(-30, -90, -10).eulerDegrees(), {330, 270, 350}, 1e-2f);
 }
 
 TEST(Quaternion, GimbalLockIsReportedAsYawWithZeroRoll) {
-  Quaternion locked = Quaternion::Euler(90, 30, 20);
-  Vector3 euler = locked.eulerAngles();
+  Quaternion locked = Quaternion::FromEulerDegrees(90, 30, 20);
+  Vector3 euler = locked.eulerDegrees();
   EXPECT_NEAR(euler.x, 90, 1e-2f);
   EXPECT_NEAR(euler.z, 0, 1e-2f);
-  EXPECT_LT(Quaternion::Angle(Quaternion::Euler(euler), locked), 0.1f);
+  EXPECT_LT(Quaternion::Angle(Quaternion::FromEulerDegrees(euler), locked), 0.1f);
 }
 
 TEST(Quaternion, AxesFollowTheDocumentedConvention) {
-  ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());  // yaw turns right
-  ExpectNear(Quaternion::Euler(90, 0, 0) * Vector3::forward(), -Vector3::up());    // pitch looks down
-  ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), Vector3::up());       // roll
+  ExpectNear(Quaternion::FromEulerDegrees(0, 90, 0) * Vector3::forward(), Vector3::right());  // yaw turns right
+  ExpectNear(Quaternion::FromEulerDegrees(90, 0, 0) * Vector3::forward(), -Vector3::up());    // pitch looks down
+  ExpectNear(Quaternion::FromEulerDegrees(0, 0, 90) * Vector3::right(), Vector3::up());       // roll
   // Roll, then pitch, then yaw.
   Quaternion composed = Quaternion::AngleAxis(40, Vector3::up()) * Quaternion::AngleAxis(20, Vector3::right()) *
                         Quaternion::AngleAxis(10, Vector3::forward());
-  EXPECT_LT(Quaternion::Angle(composed, Quaternion::Euler(20, 40, 10)), 1e-3f);
+  EXPECT_LT(Quaternion::Angle(composed, Quaternion::FromEulerDegrees(20, 40, 10)), 1e-3f);
 }
 
 TEST(Quaternion, RotateThenInverseGivesTheVectorBack) {
-  Quaternion q = Quaternion::Euler(33, -71, 12);
+  Quaternion q = Quaternion::FromEulerDegrees(33, -71, 12);
   Vector3 v{1.5f, -2.0f, 0.25f};
   ExpectNear(q.inverse() * (q * v), v);
   ExpectNear((q * q.inverse()) * v, v);
@@ -56,14 +56,14 @@ TEST(Quaternion, AngleAxisComposesAndMeasures) {
   EXPECT_EQ(Quaternion::AngleAxis(30, Vector3::zero()), Quaternion::identity());
 }
 
-TEST(Matrix4x4, TrsMovesScalesAndRotatesAndInvertsBack) {
-  Matrix4x4 trs = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(0, 90, 0), {2, 2, 2});
-  ExpectNear(trs.MultiplyPoint({0, 0, 1}), {3, 2, 3});  // forward*2 turned right, then moved
-  ExpectNear(trs.MultiplyVector({0, 0, 1}), {2, 0, 0});
-  auto inverse = Matrix4x4::Inverse(trs);
+TEST(Matrix4, TrsMovesScalesAndRotatesAndInvertsBack) {
+  Matrix4 trs = Matrix4::Compose({1, 2, 3}, Quaternion::FromEulerDegrees(0, 90, 0), {2, 2, 2});
+  ExpectNear(trs.ApplyToPoint({0, 0, 1}), {3, 2, 3});  // forward*2 turned right, then moved
+  ExpectNear(trs.ApplyToVector({0, 0, 1}), {2, 0, 0});
+  auto inverse = Matrix4::Inverse(trs);
   ASSERT_TRUE(inverse.has_value());
-  ExpectNear(inverse->MultiplyPoint(trs.MultiplyPoint({-4, 5, 6})), {-4, 5, 6});
-  EXPECT_FALSE(Matrix4x4::Inverse(Matrix4x4::TRS({}, Quaternion::identity(), {1, 0, 1})).has_value());
+  ExpectNear(inverse->ApplyToPoint(trs.ApplyToPoint({-4, 5, 6})), {-4, 5, 6});
+  EXPECT_FALSE(Matrix4::Inverse(Matrix4::Compose({}, Quaternion::identity(), {1, 0, 1})).has_value());
 }
 
 TEST(Vector3, BasicOperations) {

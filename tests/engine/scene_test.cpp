@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/error.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
 #include "engine/weak.h"
@@ -29,19 +29,19 @@ class Scenes : public brio::test::EngineFixture {
  protected:
   Journal journal;
   void SetUp() override {
-    SceneManager::RegisterScene("Level", [](Scene& scene) {
+    SceneDirector::RegisterScene("Level", [](Scene& scene) {
       SceneObject::Create("LevelRoot");
       SceneObject::CreateIn(scene, "Second");
     });
-    SceneManager::RegisterScene("Overlay", [](Scene&) { SceneObject::Create("OverlayRoot"); });
+    SceneDirector::RegisterScene("Overlay", [](Scene&) { SceneObject::Create("OverlayRoot"); });
   }
 };
 
 TEST_F(Scenes, StartsWithOneEmptyActiveSceneAndTheKeptScene) {
-  EXPECT_THAT(Names(SceneManager::loadedScenes()), ElementsAre("Untitled"));
-  EXPECT_EQ(&SceneManager::activeScene(), SceneManager::loadedScenes()[0]);
-  EXPECT_EQ(SceneManager::keptScene().rootCount(), 0u);
-  EXPECT_NE(SceneManager::keptScene().handle(), SceneManager::activeScene().handle());
+  EXPECT_THAT(Names(SceneDirector::loadedScenes()), ElementsAre("Untitled"));
+  EXPECT_EQ(&SceneDirector::activeScene(), SceneDirector::loadedScenes()[0]);
+  EXPECT_EQ(SceneDirector::keptScene().rootCount(), 0u);
+  EXPECT_NE(SceneDirector::keptScene().handle(), SceneDirector::activeScene().handle());
 }
 
 TEST_F(Scenes, SingleLoadReplacesTheScenesButKeepsSurvivors) {
@@ -50,25 +50,25 @@ TEST_F(Scenes, SingleLoadReplacesTheScenesButKeepsSurvivors) {
   SceneObject* survivor = SceneObject::Create("Survivor");
   SceneObject* survivorChild = SceneObject::Create("Child", survivor);
   survivor->Attach<HookRecorder>(journal, "survivor");
-  SceneManager::KeepAcrossScenes(survivorChild);  // keeps the whole root
+  SceneDirector::KeepAcrossScenes(survivorChild);  // keeps the whole root
   Weak<SceneObject> doomedLink = doomed, survivorLink = survivor;
   journal.clear();
 
-  auto request = SceneManager::LoadSceneAsync("Level");
+  auto request = SceneDirector::BeginLoad("Level");
   EXPECT_TRUE(request->keepWaiting());
   Step();
   EXPECT_TRUE(request->done());
   EXPECT_EQ(request->error(), "");
   EXPECT_FALSE(doomedLink);
   ASSERT_TRUE(survivorLink);
-  EXPECT_EQ(survivor->scene(), &SceneManager::keptScene());
-  EXPECT_TRUE(survivor->Find<HookRecorder>()->isActiveAndEnabled());
+  EXPECT_EQ(survivor->scene(), &SceneDirector::keptScene());
+  EXPECT_TRUE(survivor->Find<HookRecorder>()->isLive());
   // The old scene's objects end after the frame's updates; survivors see nothing.
   EXPECT_THAT(journal, ElementsAre("doomed:OnStart", "survivor:OnStart", "doomed:OnUpdate", "survivor:OnUpdate",
                                    "doomed:OnLateUpdate", "survivor:OnLateUpdate", "doomed:OnDisabled",
                                    "doomed:OnDestroying"));
-  EXPECT_THAT(Names(SceneManager::loadedScenes()), ElementsAre("Level"));
-  Scene& level = SceneManager::activeScene();
+  EXPECT_THAT(Names(SceneDirector::loadedScenes()), ElementsAre("Level"));
+  Scene& level = SceneDirector::activeScene();
   EXPECT_EQ(request->scene(), &level);
   ASSERT_EQ(level.rootCount(), 2u);
   EXPECT_EQ(level.root(0)->name(), "LevelRoot");
@@ -77,21 +77,21 @@ TEST_F(Scenes, SingleLoadReplacesTheScenesButKeepsSurvivors) {
 
 TEST_F(Scenes, AdditiveLoadAddsASceneAndLeavesTheActiveOne) {
   SceneObject::Create("Kept");
-  auto request = SceneManager::LoadSceneAsync("Overlay", LoadSceneMode::Additive);
+  auto request = SceneDirector::BeginLoad("Overlay", SceneLoadMode::Additive);
   Step();
-  EXPECT_THAT(Names(SceneManager::loadedScenes()), ElementsAre("Untitled", "Overlay"));
-  EXPECT_EQ(SceneManager::activeScene().name(), "Untitled");
-  EXPECT_EQ(SceneManager::activeScene().rootCount(), 1u);
+  EXPECT_THAT(Names(SceneDirector::loadedScenes()), ElementsAre("Untitled", "Overlay"));
+  EXPECT_EQ(SceneDirector::activeScene().name(), "Untitled");
+  EXPECT_EQ(SceneDirector::activeScene().rootCount(), 1u);
   ASSERT_NE(request->scene(), nullptr);
   EXPECT_EQ(request->scene()->root(0)->name(), "OverlayRoot");
 }
 
 TEST_F(Scenes, AFrameTaskWaitingOnALoadResumesTheFrameAfterIt) {
   Host* host = SceneObject::Create("Loader")->Attach<Host>();
-  SceneManager::KeepAcrossScenes(&host->sceneObject());
+  SceneDirector::KeepAcrossScenes(&host->sceneObject());
   int resumedAt = 0;
   auto task = [&]() -> FrameTask {
-    auto request = SceneManager::LoadSceneAsync("Level");
+    auto request = SceneDirector::BeginLoad("Level");
     co_await request;
     resumedAt = Time::frameCount();
   };
@@ -101,19 +101,19 @@ TEST_F(Scenes, AFrameTaskWaitingOnALoadResumesTheFrameAfterIt) {
 }
 
 TEST_F(Scenes, UnknownSceneIsRefusedAtTheRequest) {
-  EXPECT_THROW(SceneManager::LoadSceneAsync("Missing"), brio::Error);
+  EXPECT_THROW(SceneDirector::BeginLoad("Missing"), brio::Error);
 }
 
 TEST_F(Scenes, TheSceneSourceServesNamesTheRegistryLacks) {
   std::vector<std::string> asked;
-  SceneManager::SetSceneSource([&](const std::string& name) -> SceneBuilder {
+  SceneDirector::SetSceneSource([&](const std::string& name) -> SceneBuilder {
     asked.push_back(name);
     if (name != "FromBundle") return {};
     return [](Scene&) { SceneObject::Create("Bundled"); };
   });
-  auto request = SceneManager::LoadSceneAsync("FromBundle");
-  EXPECT_THROW(SceneManager::LoadSceneAsync("Nowhere"), brio::Error);
-  SceneManager::LoadSceneAsync("Level", LoadSceneMode::Additive);  // registered: the source is not asked
+  auto request = SceneDirector::BeginLoad("FromBundle");
+  EXPECT_THROW(SceneDirector::BeginLoad("Nowhere"), brio::Error);
+  SceneDirector::BeginLoad("Level", SceneLoadMode::Additive);  // registered: the source is not asked
   Step();
   EXPECT_THAT(asked, ElementsAre("FromBundle", "Nowhere"));
   EXPECT_EQ(request->scene()->root(0)->name(), "Bundled");
@@ -121,41 +121,41 @@ TEST_F(Scenes, TheSceneSourceServesNamesTheRegistryLacks) {
 
 TEST_F(Scenes, AFailingBuilderIsReportedOnTheRequestAndLogged) {
   brio::test::LogCapture log;
-  SceneManager::RegisterScene("Broken", [](Scene&) {
+  SceneDirector::RegisterScene("Broken", [](Scene&) {
     SceneObject::Create("Partial");
     throw brio::Error("scene data corrupt");
   });
-  auto request = SceneManager::LoadSceneAsync("Broken");
+  auto request = SceneDirector::BeginLoad("Broken");
   Step();
   EXPECT_TRUE(request->done());
   EXPECT_EQ(request->error(), "scene data corrupt");
-  EXPECT_EQ(SceneManager::activeScene().name(), "Broken");
-  EXPECT_EQ(SceneManager::activeScene().rootCount(), 1u);
+  EXPECT_EQ(SceneDirector::activeScene().name(), "Broken");
+  EXPECT_EQ(SceneDirector::activeScene().rootCount(), 1u);
   EXPECT_EQ(log.OfType(LogType::Exception).size(), 1u);
 }
 
 TEST_F(Scenes, UnloadingASceneDestroysItsObjectsNow) {
-  SceneManager::LoadSceneAsync("Overlay", LoadSceneMode::Additive);
+  SceneDirector::BeginLoad("Overlay", SceneLoadMode::Additive);
   Step();
-  Scene* overlay = SceneManager::FindScene("Overlay");
+  Scene* overlay = SceneDirector::FindScene("Overlay");
   ASSERT_NE(overlay, nullptr);
   Weak<SceneObject> root = overlay->root(0);
-  SceneManager::UnloadScene(*overlay);
+  SceneDirector::UnloadScene(*overlay);
   EXPECT_FALSE(root);
-  EXPECT_EQ(SceneManager::FindScene("Overlay"), nullptr);
-  EXPECT_THROW(SceneManager::UnloadScene(SceneManager::activeScene()), brio::Error);  // the last one
-  EXPECT_THROW(SceneManager::UnloadScene(SceneManager::keptScene()), brio::Error);
+  EXPECT_EQ(SceneDirector::FindScene("Overlay"), nullptr);
+  EXPECT_THROW(SceneDirector::UnloadScene(SceneDirector::activeScene()), brio::Error);  // the last one
+  EXPECT_THROW(SceneDirector::UnloadScene(SceneDirector::keptScene()), brio::Error);
 }
 
 TEST_F(Scenes, ResetDestroysKeptObjectsToo) {
   SceneObject* kept = SceneObject::Create("Kept");
   kept->Attach<HookRecorder>(journal, "kept");
-  SceneManager::KeepAcrossScenes(kept);
+  SceneDirector::KeepAcrossScenes(kept);
   Weak<SceneObject> link = kept;
   Engine::Reset();
   EXPECT_FALSE(link);
   EXPECT_THAT(journal, ElementsAre("kept:OnCreate", "kept:OnEnabled", "kept:OnDisabled", "kept:OnDestroying"));
-  EXPECT_EQ(SceneManager::keptScene().rootCount(), 0u);
+  EXPECT_EQ(SceneDirector::keptScene().rootCount(), 0u);
 }
 
 // A destruction hook that makes a replacement of itself, for ever.
@@ -169,20 +169,20 @@ struct Phoenix : Behaviour {
 
 TEST_F(Scenes, ObjectsThatDestructionHooksKeepMakingEndWithoutHooksAndLeaveNothingBehind) {
   brio::test::LogCapture log;
-  SceneManager::LoadSceneAsync("Overlay", LoadSceneMode::Additive);
+  SceneDirector::BeginLoad("Overlay", SceneLoadMode::Additive);
   Step();
-  Scene* overlay = SceneManager::FindScene("Overlay");
-  SceneManager::SetActiveScene(*overlay);  // replacements land in the scene being unloaded
+  Scene* overlay = SceneDirector::FindScene("Overlay");
+  SceneDirector::MakeActive(*overlay);  // replacements land in the scene being unloaded
   SceneObject::Create("phoenix")->Attach<Phoenix>();
   Phoenix::lives = 0;
-  SceneManager::UnloadScene(*overlay);
+  SceneDirector::UnloadScene(*overlay);
   EXPECT_GT(Phoenix::lives, 1);
   EXPECT_TRUE(log.Contains("ended without hooks"));
-  EXPECT_EQ(SceneManager::FindActive<Phoenix>(), nullptr);
+  EXPECT_EQ(SceneDirector::FindActive<Phoenix>(), nullptr);
   StepFrames(2);  // nothing ended may still be updated or polled
 
   SceneObject::Create("phoenix")->Attach<Phoenix>();
   Engine::Reset();
-  EXPECT_EQ(SceneManager::FindActive<Phoenix>(), nullptr);
+  EXPECT_EQ(SceneDirector::FindActive<Phoenix>(), nullptr);
   Step();
 }

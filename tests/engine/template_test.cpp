@@ -37,7 +37,7 @@ object "Root" &root {
   EXPECT_EQ(templ.root.components[0].fields.Find("speed")->AsNumber(), 2.5);
   ASSERT_EQ(templ.root.children.size(), 1u);
   EXPECT_TRUE(templ.root.children[0].active);
-  EXPECT_NEAR(Quaternion::Angle(templ.root.children[0].rotation, Quaternion::Euler(0, 90, 0)), 0.0f, 1e-3f);
+  EXPECT_NEAR(Quaternion::Angle(templ.root.children[0].rotation, Quaternion::FromEulerDegrees(0, 90, 0)), 0.0f, 1e-3f);
 }
 
 TEST(Template, WriteThenParseKeepsEverythingAndLeavesDefaultsOut) {

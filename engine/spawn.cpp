@@ -1,4 +1,4 @@
-#include "engine/instantiate.h"
+#include "engine/spawn.h"
 
 #include <fmt/format.h>
 
@@ -35,7 +35,7 @@ class Builder {
     for (const ComponentTemplate& component : templ.components) Attach(component, object);
     for (const ObjectTemplate& childTemplate : templ.children) {
       SceneObject* child = SceneObject::Create(childTemplate.name, &object);
-      child->SetActive(childTemplate.active);  // the root is still inactive: no hooks run yet
+      child->set_ownActive(childTemplate.active);  // the root is still inactive: no hooks run yet
       Build(childTemplate, *child);
     }
   }
@@ -113,7 +113,7 @@ class Capturer {
     ObjectTemplate templ;
     templ.name = object.name();
     templ.anchor = anchors_.at(&object);
-    templ.active = object.activeSelf();
+    templ.active = object.ownActive();
     templ.layer = object.layer();
     templ.position = object.transform().localPosition();
     templ.rotation = object.transform().localRotation();
@@ -150,9 +150,9 @@ class Capturer {
 
 }  // namespace
 
-SceneObject* Instantiate(const Template& templ, SceneObject* parent) {
+SceneObject* Spawn(const Template& templ, SceneObject* parent) {
   SceneObject* root = SceneObject::Create(templ.root.name, parent);
-  root->SetActive(false);
+  root->set_ownActive(false);
   try {
     Builder builder(templ.source);
     builder.Build(templ.root, *root);
@@ -161,7 +161,7 @@ SceneObject* Instantiate(const Template& templ, SceneObject* parent) {
     DestroyNow(root);
     throw;
   }
-  root->SetActive(templ.root.active);
+  root->set_ownActive(templ.root.active);
   return root;
 }
 
@@ -170,6 +170,6 @@ Template Capture(SceneObject& root) {
   return Template{"copy of " + root.name(), capturer.Take(root)};
 }
 
-SceneObject* Clone(SceneObject& original, SceneObject* parent) { return Instantiate(Capture(original), parent); }
+SceneObject* Clone(SceneObject& original, SceneObject* parent) { return Spawn(Capture(original), parent); }
 
 }  // namespace brio::engine

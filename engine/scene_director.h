@@ -1,5 +1,5 @@
 #pragma once
-// SceneManager: the loaded scenes, the scene that outlives scene changes,
+// SceneDirector: the loaded scenes, the scene that outlives scene changes,
 // and asynchronous scene loads.
 //
 // At start (and after Engine::Reset) one empty scene named "Untitled" is
@@ -33,7 +33,7 @@ using SceneSource = std::function<SceneBuilder(const std::string& name)>;
 class SceneLoadRequest {
  public:
   const std::string& sceneName() const { return sceneName_; }
-  LoadSceneMode mode() const { return mode_; }
+  SceneLoadMode mode() const { return mode_; }
   bool keepWaiting() const { return !done_; }
   bool done() const { return done_; }
   // "" after success; the builder's failure otherwise (the scene stays
@@ -43,20 +43,20 @@ class SceneLoadRequest {
   Scene* scene() const;
 
  private:
-  friend class SceneManager;
+  friend class SceneDirector;
   std::string sceneName_;
-  LoadSceneMode mode_ = LoadSceneMode::Single;
+  SceneLoadMode mode_ = SceneLoadMode::Single;
   SceneBuilder builder_;
   bool done_ = false;
   std::string error_;
   int32_t sceneHandle_ = 0;
 };
 
-class SceneManager {
+class SceneDirector {
  public:
   static Scene& activeScene();
   // Makes a loaded scene active (brio::Error for the kept scene or an unloaded one).
-  static void SetActiveScene(Scene& scene);
+  static void MakeActive(Scene& scene);
   // The loaded scenes in load order, without the kept scene.
   static std::vector<Scene*> loadedScenes();
   static Scene* FindScene(const std::string& name);
@@ -74,8 +74,8 @@ class SceneManager {
   static void RegisterScene(const std::string& name, SceneBuilder builder);
   static void SetSceneSource(SceneSource source);
   // Requests a load; brio::Error when no builder knows the name.
-  static std::shared_ptr<SceneLoadRequest> LoadSceneAsync(const std::string& name,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+  static std::shared_ptr<SceneLoadRequest> BeginLoad(const std::string& name,
+                                                          SceneLoadMode mode = SceneLoadMode::Single);
 
   // The first active component of type T (enabled, for behaviours) in the
   // loaded scenes in load order, then in the kept scene; roots in order,

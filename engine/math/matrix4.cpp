@@ -1,18 +1,18 @@
-#include "engine/math/matrix4x4.h"
+#include "engine/math/matrix4.h"
 
 #include <cmath>
 
 namespace brio::engine {
 
-Matrix4x4 Matrix4x4::identity() {
-  Matrix4x4 result;
+Matrix4 Matrix4::identity() {
+  Matrix4 result;
   for (int i = 0; i < 4; ++i) result.m[i][i] = 1.0f;
   return result;
 }
 
-Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
+Matrix4 Matrix4::Rotate(Quaternion q) {
   q = Quaternion::Normalize(q);
-  Matrix4x4 r = identity();
+  Matrix4 r = identity();
   r.m[0][0] = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
   r.m[0][1] = 2.0f * (q.x * q.y - q.w * q.z);
   r.m[0][2] = 2.0f * (q.x * q.z + q.w * q.y);
@@ -25,8 +25,8 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
   return r;
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
-  Matrix4x4 r = Rotate(rotation);
+Matrix4 Matrix4::Compose(Vector3 position, Quaternion rotation, Vector3 scale) {
+  Matrix4 r = Rotate(rotation);
   const float s[3] = {scale.x, scale.y, scale.z};
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) r.m[row][column] *= s[column];
@@ -37,7 +37,7 @@ Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
   return r;
 }
 
-std::optional<Matrix4x4> Matrix4x4::Inverse(const Matrix4x4& matrix) {
+std::optional<Matrix4> Matrix4::Inverse(const Matrix4& matrix) {
   // Gauss-Jordan elimination with partial pivoting, in double precision.
   double a[4][8];
   for (int row = 0; row < 4; ++row) {
@@ -63,26 +63,26 @@ std::optional<Matrix4x4> Matrix4x4::Inverse(const Matrix4x4& matrix) {
       for (int k = 0; k < 8; ++k) a[row][k] -= factor * a[column][k];
     }
   }
-  Matrix4x4 result;
+  Matrix4 result;
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 4; ++column) result.m[row][column] = static_cast<float>(a[row][column + 4]);
   }
   return result;
 }
 
-Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
+Vector3 Matrix4::ApplyToPoint(Vector3 p) const {
   return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
           m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
           m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
 }
 
-Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
+Vector3 Matrix4::ApplyToVector(Vector3 v) const {
   return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
           m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
 }
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-  Matrix4x4 result;
+Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
+  Matrix4 result;
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 4; ++column) {
       float sum = 0.0f;

@@ -11,7 +11,7 @@
 
 #include "engine/document.h"
 #include "engine/frame_loop.h"
-#include "engine/instantiate.h"
+#include "engine/spawn.h"
 #include "engine/reflect.h"
 
 namespace {
@@ -73,14 +73,14 @@ void ParseJsonBaseline(benchmark::State& state) {
 void InstantiateByTypeName(benchmark::State& state) {
   Engine::Reset();
   Template templ = ParseTemplate(TemplateText(), "bench.tmpl");
-  for (auto _ : state) DestroyNow(Instantiate(templ));
+  for (auto _ : state) DestroyNow(Spawn(templ));
 }
 
 void BuildByHandBaseline(benchmark::State& state) {
   Engine::Reset();
   for (auto _ : state) {
     SceneObject* root = SceneObject::Create("Root");
-    root->SetActive(false);
+    root->set_ownActive(false);
     for (int i = 0; i < kObjects; ++i) {
       SceneObject* item = SceneObject::Create(fmt::format("Item {}", i), root);
       item->transform().set_localPosition({static_cast<float>(i), 1.5f, -2});
@@ -90,14 +90,14 @@ void BuildByHandBaseline(benchmark::State& state) {
       gauge->offset = {1, 2, 3};
       gauge->target = root;
     }
-    root->SetActive(true);
+    root->set_ownActive(true);
     DestroyNow(root);
   }
 }
 
 void CloneLiveHierarchy(benchmark::State& state) {
   Engine::Reset();
-  SceneObject* original = Instantiate(ParseTemplate(TemplateText(), "bench.tmpl"));
+  SceneObject* original = Spawn(ParseTemplate(TemplateText(), "bench.tmpl"));
   for (auto _ : state) DestroyNow(Clone(*original));
 }
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/error.h"
-#include "engine/instantiate.h"
+#include "engine/spawn.h"
 #include "engine/reflect.h"
 #include "engine/scene.h"
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 #include "support/error_text.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
@@ -115,19 +115,19 @@ object "Rig" &rig {
 
 class InstantiateTest : public brio::test::EngineFixture {
  protected:
-  static size_t Roots() { return SceneManager::activeScene().rootCount(); }
+  static size_t Roots() { return SceneDirector::activeScene().rootCount(); }
 };
 
 TEST_F(InstantiateTest, BuildsTheHierarchyWithFieldsAndLinksBeforeHooksRun) {
-  SceneObject* rig = Instantiate(ParseTemplate(kRig, "rig.tmpl"));
+  SceneObject* rig = Spawn(ParseTemplate(kRig, "rig.tmpl"));
   ASSERT_NE(rig, nullptr);
   EXPECT_EQ(rig->name(), "Rig");
   EXPECT_EQ(rig->layer(), 2);
-  EXPECT_TRUE(rig->activeInHierarchy());
+  EXPECT_TRUE(rig->activeInTree());
   ASSERT_EQ(rig->childCount(), 2u);
   SceneObject* arm = rig->child(0);
   EXPECT_EQ(arm->name(), "Arm");
-  EXPECT_FALSE(arm->activeSelf());
+  EXPECT_FALSE(arm->ownActive());
   EXPECT_EQ(arm->transform().localPosition(), (Vector3{0, 1, 0}));
   EXPECT_NE(rig->child(1)->Find<Plain>(), nullptr);
 
@@ -159,21 +159,21 @@ TEST_F(InstantiateTest, BuildsTheHierarchyWithFieldsAndLinksBeforeHooksRun) {
   ASSERT_EQ(followers.size(), 2u);
   EXPECT_TRUE(followers[0]->enabled());
   EXPECT_FALSE(followers[1]->enabled());
-  arm->SetActive(true);
+  arm->set_ownActive(true);
   EXPECT_EQ(follower->created, 1);
-  EXPECT_TRUE(follower->isActiveAndEnabled());
-  EXPECT_FALSE(followers[1]->isActiveAndEnabled());
+  EXPECT_TRUE(follower->isLive());
+  EXPECT_FALSE(followers[1]->isLive());
   EXPECT_TRUE(follower->leaderAtCreate);
 }
 
 TEST_F(InstantiateTest, AnInstanceUnderAParentAndAnInactiveRoot) {
   SceneObject* holder = SceneObject::Create("Holder");
-  SceneObject* rig = Instantiate(ParseTemplate("object \"Off\" { active: false, component Mover {} }", "off.tmpl"),
+  SceneObject* rig = Spawn(ParseTemplate("object \"Off\" { active: false, component Mover {} }", "off.tmpl"),
                                  holder);
   EXPECT_EQ(rig->parent(), holder);
-  EXPECT_FALSE(rig->activeSelf());
+  EXPECT_FALSE(rig->ownActive());
   EXPECT_EQ(rig->Find<Mover>()->created, 0);
-  rig->SetActive(true);
+  rig->set_ownActive(true);
   EXPECT_EQ(rig->Find<Mover>()->created, 1);
 }
 
@@ -200,14 +200,14 @@ TEST_F(InstantiateTest, FailuresNameThePlaceAndLeaveNothingBehind) {
   };
   for (const Case& c : cases) {
     size_t before = Roots();
-    EXPECT_THAT(ErrorText([&] { Instantiate(ParseTemplate(c.text, "bad.tmpl")); }), StartsWith(c.message)) << c.text;
+    EXPECT_THAT(ErrorText([&] { Spawn(ParseTemplate(c.text, "bad.tmpl")); }), StartsWith(c.message)) << c.text;
     EXPECT_EQ(Roots(), before) << c.text;
   }
 }
 
 TEST_F(InstantiateTest, SettingsWithoutAFieldAreWarnedAboutAndSkipped) {
   brio::test::LogCapture log;
-  SceneObject* made = Instantiate(ParseTemplate("object {\n component Mover { sped: 3, speed: 2 } }", "typo.tmpl"));
+  SceneObject* made = Spawn(ParseTemplate("object {\n component Mover { sped: 3, speed: 2 } }", "typo.tmpl"));
   EXPECT_EQ(made->Find<Mover>()->speed, 2.0f);
   EXPECT_TRUE(log.Contains("typo.tmpl:2:26: Mover has no serialised field sped; it is ignored"));
 }
@@ -215,7 +215,7 @@ TEST_F(InstantiateTest, SettingsWithoutAFieldAreWarnedAboutAndSkipped) {
 TEST_F(InstantiateTest, CloneRemapsLinksInsideAndKeepsLinksOutside) {
   SceneObject* outsider = SceneObject::Create("Outsider");
   auto* outside = outsider->Attach<Mover>();
-  SceneObject* rig = Instantiate(ParseTemplate(kRig, "rig.tmpl"));
+  SceneObject* rig = Spawn(ParseTemplate(kRig, "rig.tmpl"));
   auto* lead = rig->Find<Mover>();
   auto* follower = rig->child(0)->Find<Follower>();
   follower->leader = outside;  // now points out of the hierarchy
@@ -235,7 +235,7 @@ TEST_F(InstantiateTest, CloneRemapsLinksInsideAndKeepsLinksOutside) {
   EXPECT_EQ(copyLead->partner.get(), copyFollower);  // inside: remapped
   EXPECT_EQ(copyFollower->home.get(), copy);         // the root: remapped
   EXPECT_EQ(copyFollower->leader.get(), outside);    // outside: kept
-  EXPECT_FALSE(copyArm->activeSelf());
+  EXPECT_FALSE(copyArm->ownActive());
   EXPECT_FALSE(copyArm->FindAll<Follower>().at(1)->enabled());  // disabled stays disabled
   EXPECT_EQ(lead->target.get(), rig->child(0));      // the original is untouched
   EXPECT_EQ(lead->partner.get(), follower);
@@ -255,7 +255,7 @@ TEST_F(InstantiateTest, CloneRemapsLinksInsideAndKeepsLinksOutside) {
   EXPECT_THROW(WriteTemplate(Capture(*rig)), brio::Error);
   follower->leader = lead;
   Template captured = ParseTemplate(WriteTemplate(Capture(*rig)), "captured.tmpl");
-  SceneObject* fromFile = Instantiate(captured);
+  SceneObject* fromFile = Spawn(captured);
   EXPECT_EQ(fromFile->child(0)->Find<Follower>()->leader.get(), fromFile->Find<Mover>());
 }
 

@@ -1,4 +1,4 @@
-#include "engine/scene_manager.h"
+#include "engine/scene_director.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ constexpr const char* kStartSceneName = "Untitled";
 constexpr const char* kKeptSceneName = "KeptAcrossScenes";
 
 Component* SearchDepthFirst(const SceneObject& object, const std::function<bool(const Component&)>& matches) {
-  if (object.activeInHierarchy()) {
+  if (object.activeInTree()) {
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
       Component* component = object.component(i);
       auto* behaviour = dynamic_cast<Behaviour*>(component);
@@ -62,19 +62,19 @@ SceneBuilder FindBuilder(World& world, const std::string& name) {
 
 Scene* SceneLoadRequest::scene() const {
   if (!done_) return nullptr;
-  for (Scene* loaded : SceneManager::loadedScenes()) {
+  for (Scene* loaded : SceneDirector::loadedScenes()) {
     if (loaded->handle() == sceneHandle_) return loaded;
   }
   return nullptr;
 }
 
-Scene& SceneManager::activeScene() {
+Scene& SceneDirector::activeScene() {
   World& world = TheWorld();
   EnsureScenes();
   return *world.activeScene;
 }
 
-void SceneManager::SetActiveScene(Scene& scene) {
+void SceneDirector::MakeActive(Scene& scene) {
   World& world = TheWorld();
   if (&scene == world.keptScene.get() || !scene.isLoaded()) {
     throw Error("scene '" + scene.name() + "' cannot be the active scene");
@@ -82,26 +82,26 @@ void SceneManager::SetActiveScene(Scene& scene) {
   world.activeScene = &scene;
 }
 
-std::vector<Scene*> SceneManager::loadedScenes() {
+std::vector<Scene*> SceneDirector::loadedScenes() {
   activeScene();  // makes sure the start-up scenes exist
   std::vector<Scene*> scenes;
   for (const auto& scene : TheWorld().scenes) scenes.push_back(scene.get());
   return scenes;
 }
 
-Scene* SceneManager::FindScene(const std::string& name) {
+Scene* SceneDirector::FindScene(const std::string& name) {
   for (Scene* scene : loadedScenes()) {
     if (scene->name() == name) return scene;
   }
   return nullptr;
 }
 
-Scene& SceneManager::keptScene() {
+Scene& SceneDirector::keptScene() {
   activeScene();
   return *TheWorld().keptScene;
 }
 
-void SceneManager::KeepAcrossScenes(SceneObject* object) {
+void SceneDirector::KeepAcrossScenes(SceneObject* object) {
   if (object == nullptr || object->lifeBlock()->target == nullptr) return;
   SceneObject& root = object->root();
   Scene& kept = keptScene();
@@ -109,7 +109,7 @@ void SceneManager::KeepAcrossScenes(SceneObject* object) {
   detail::Lifecycle::AttachAsRoot(detail::Lifecycle::Detach(root), kept);
 }
 
-void SceneManager::UnloadScene(Scene& scene) {
+void SceneDirector::UnloadScene(Scene& scene) {
   World& world = TheWorld();
   if (&scene == world.keptScene.get()) throw Error("the scene of objects kept across scenes cannot be unloaded");
   if (!scene.isLoaded()) return;
@@ -126,13 +126,13 @@ void SceneManager::UnloadScene(Scene& scene) {
   if (world.activeScene == &scene) world.activeScene = world.scenes.front().get();
 }
 
-void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) {
+void SceneDirector::RegisterScene(const std::string& name, SceneBuilder builder) {
   TheWorld().sceneBuilders[name] = std::move(builder);
 }
 
-void SceneManager::SetSceneSource(SceneSource source) { TheWorld().sceneSource = std::move(source); }
+void SceneDirector::SetSceneSource(SceneSource source) { TheWorld().sceneSource = std::move(source); }
 
-std::shared_ptr<SceneLoadRequest> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<SceneLoadRequest> SceneDirector::BeginLoad(const std::string& name, SceneLoadMode mode) {
   World& world = TheWorld();
   SceneBuilder builder = FindBuilder(world, name);
   if (!builder) throw Error("scene '" + name + "' is not available");
@@ -144,14 +144,14 @@ std::shared_ptr<SceneLoadRequest> SceneManager::LoadSceneAsync(const std::string
   return request;
 }
 
-Component* SceneManager::FindActiveComponent(const std::function<bool(const Component&)>& matches) {
+Component* SceneDirector::FindActiveComponent(const std::function<bool(const Component&)>& matches) {
   for (Scene* scene : loadedScenes()) {
     if (Component* found = SearchScene(*scene, matches)) return found;
   }
   return SearchScene(keptScene(), matches);
 }
 
-void SceneManager::ProcessLoads() {
+void SceneDirector::ProcessLoads() {
   World& world = TheWorld();
   detail::ReleaseHold hold;
   // Loads requested by builders of this batch wait for the next frame.
@@ -160,7 +160,7 @@ void SceneManager::ProcessLoads() {
   for (const auto& request : loads) {
     std::unique_ptr<Scene> owned = NewScene(request->sceneName_);
     Scene& scene = *owned;
-    if (request->mode_ == LoadSceneMode::Single) {
+    if (request->mode_ == SceneLoadMode::Single) {
       std::vector<Scene*> old = loadedScenes();
       world.scenes.push_back(std::move(owned));
       world.activeScene = &scene;
@@ -180,7 +180,7 @@ void SceneManager::ProcessLoads() {
       request->error_ = "unknown failure";
       EngineLog::CurrentException();
     }
-    if (request->mode_ == LoadSceneMode::Additive && before != nullptr && before->isLoaded()) {
+    if (request->mode_ == SceneLoadMode::Additive && before != nullptr && before->isLoaded()) {
       world.activeScene = before;
     }
     request->builder_ = nullptr;
@@ -189,7 +189,7 @@ void SceneManager::ProcessLoads() {
   }
 }
 
-void SceneManager::Reset() {
+void SceneDirector::Reset() {
   World& world = TheWorld();
   {
     detail::ReleaseHold hold;
@@ -227,14 +227,14 @@ void SceneManager::Reset() {
   EnsureScenes();
 }
 
-void SceneManager::EnsureScenes() {
+void SceneDirector::EnsureScenes() {
   World& world = TheWorld();
   if (world.scenes.empty()) world.scenes.push_back(NewScene(kStartSceneName));
   if (world.activeScene == nullptr || !world.activeScene->isLoaded()) world.activeScene = world.scenes.front().get();
   if (!world.keptScene) world.keptScene = NewScene(kKeptSceneName);
 }
 
-std::unique_ptr<Scene> SceneManager::NewScene(const std::string& name) {
+std::unique_ptr<Scene> SceneDirector::NewScene(const std::string& name) {
   return std::unique_ptr<Scene>(new Scene(name, TheWorld().nextSceneHandle++));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Making live hierarchies from templates, and cloning.
 //
-// Instantiate builds the whole hierarchy first (objects, transforms, layers,
+// Spawn builds the whole hierarchy first (objects, transforms, layers,
 // components created by their registered type names, every serialised field
 // set and every reference resolved) and only then activates it, so that each
 // component's creation and enable hooks run as for any new object, in the
@@ -21,7 +21,7 @@ namespace brio::engine {
 // unknown or non-component type name, a field value of the wrong kind, or a
 // reference to the wrong kind of target. Settings that the component type
 // does not have are logged as warnings and skipped.
-SceneObject* Instantiate(const Template& templ, SceneObject* parent = nullptr);
+SceneObject* Spawn(const Template& templ, SceneObject* parent = nullptr);
 
 // The live hierarchy under `root` as a template: every object and component
 // gets an anchor, links inside become references, links outside stay live
@@ -29,7 +29,7 @@ SceneObject* Instantiate(const Template& templ, SceneObject* parent = nullptr);
 // brio::Error for a component whose type is not registered.
 Template Capture(SceneObject& root);
 
-// Instantiate(Capture(original), parent).
+// Spawn(Capture(original), parent).
 SceneObject* Clone(SceneObject& original, SceneObject* parent = nullptr);
 
 }  // namespace brio::engine
