@@ -12,6 +12,7 @@
 #include "engine/frame_loop.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "support/sys_logger_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/log_records.h"
 #include "support/temp_dir.h"
@@ -28,22 +29,7 @@ using brio::test::TempDir;
 using brio::test::WriteFile;
 namespace fs = std::filesystem;
 
-namespace {
-
-class SysLoggerTest : public brio::test::EngineFixture {
- protected:
-  SysLoggerTest() { Application::set_persistentDataPath(dir.path().string()); }
-  ~SysLoggerTest() override {
-    Engine::Reset();  // stops the service while its folder still exists
-    Application::set_persistentDataPath(previous);
-  }
-
-  std::string previous = Application::persistentDataPath();
-  TempDir dir;
-  std::string path = dir / "Log.log";
-};
-
-}  // namespace
+using SysLoggerTest = brio::test::SysLoggerFixture;
 
 TEST_F(SysLoggerTest, MirrorsEveryLevelOfTheEngineLogIntoTheFileUntilQuit) {
   SysLogger::Initialize();

@@ -10,6 +10,7 @@
 #include "core/sys_logger.h"
 #include "engine/application.h"
 #include "engine/frame_loop.h"
+#include "support/sys_logger_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/log_records.h"
 #include "support/temp_dir.h"
@@ -24,21 +25,7 @@ using brio::test::TempDir;
 using brio::test::WriteFile;
 namespace fs = std::filesystem;
 
-namespace {
-
-class SysLoggerThreads : public brio::test::EngineFixture {
- protected:
-  SysLoggerThreads() { Application::set_persistentDataPath(dir.path().string()); }
-  ~SysLoggerThreads() override {
-    Engine::Reset();
-    Application::set_persistentDataPath(previous);
-  }
-
-  std::string previous = Application::persistentDataPath();
-  TempDir dir;
-};
-
-}  // namespace
+using SysLoggerThreads = brio::test::SysLoggerFixture;
 
 // Worker threads log through the engine log while the service's file passes
 // its limit: one rotation happens under their feet, and every message is a
