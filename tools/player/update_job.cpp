@@ -5,6 +5,7 @@
 #include <optional>
 #include <thread>
 
+#include "assets/sys_asset.h"
 #include "content_server/content_server.h"
 #include "core/path_kit.h"
 #include "core/string_kit.h"
@@ -46,6 +47,22 @@ bool StepUntil(Done done, EachFrame eachFrame) {
   return true;
 }
 
+// Loads the bundle manifest from the cache (or the package) as the boot
+// sequence does after the update, and says what it holds.
+int LoadManifest() {
+  std::optional<bool> loaded;
+  SysAsset::Instance()->LoadManifest([&loaded](bool ok) { loaded = ok; });
+  if (!StepUntil([&] { return loaded.has_value(); }, [] {})) return 1;
+  if (!*loaded || !SysAsset::Instance()->manifest()) {
+    std::printf("manifest: could not be loaded\n");
+    std::fflush(stdout);
+    return 1;
+  }
+  std::printf("manifest: %zu bundles\n", SysAsset::Instance()->manifest()->bundleNames().size());
+  std::fflush(stdout);
+  return 0;
+}
+
 }  // namespace
 
 int RunUpdateJob(const UpdateJobOptions& options) {
@@ -85,10 +102,11 @@ int RunUpdateJob(const UpdateJobOptions& options) {
   if (!StepUntil([&] { return checked.has_value(); }, [] {})) return 1;
   std::printf("update check: %s, %s -> %s\n", ResultName(*checked), upgrade->localVersion().ToString().c_str(),
               upgrade->remoteVersion().ToString().c_str());
-  if (*checked != CheckUpdateResult::AssetsUpdate) {
+  if (*checked == CheckUpdateResult::Failure) {
     std::fflush(stdout);
-    return *checked == CheckUpdateResult::Failure ? 1 : 0;
+    return 1;
   }
+  if (*checked != CheckUpdateResult::AssetsUpdate) return LoadManifest();
 
   std::optional<bool> downloaded;
   ProgressView view(stdout);
@@ -107,8 +125,7 @@ int RunUpdateJob(const UpdateJobOptions& options) {
   std::printf("update: %d files, %s in %.2f s, version %s, cache %s\n", upgrade->count(),
               StringKit::ToFileSize(upgrade->download()).c_str(), seconds, upgrade->localVersion().ToString().c_str(),
               upgrade::CacheFolder().c_str());
-  std::fflush(stdout);
-  return 0;
+  return LoadManifest();
 }
 
 }  // namespace brio::player
