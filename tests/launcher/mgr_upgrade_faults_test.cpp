@@ -26,6 +26,9 @@ constexpr const char* kServerVersion = R"({"major":1,"minor":2,"patch":0,"build"
 constexpr int kEntries = 36;
 // Entries the cache already holds from an earlier update, under old content.
 constexpr int kPreviouslyUpdated = 6;
+// A guard against an update that never ends; a run takes tens of frames,
+// the server's restart a few hundred.
+constexpr int kFrameCap = 20000;
 // Every entry's URL path contains this, the server's index and version do not.
 constexpr const char* kEntryPaths = "/AB/e";
 
@@ -121,7 +124,8 @@ TEST_P(UpdateFaults, UpdateCompletesAndTheIndexOnDiskNeverLies) {
       stopped = true;
     }
     if (stopped && server_.running() == false && ++downFrames == 200) server_.Start(server_.port());
-    return result.has_value() || HasFatalFailure();
+    if (frame == kFrameCap) ADD_FAILURE() << "the update did not end in " << frame << " frames";
+    return result.has_value() || HasFatalFailure() || frame == kFrameCap;
   }));
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(result, true);
