@@ -65,6 +65,8 @@ class MgrUpgrade : public MonoSingleton<MgrUpgrade> {
   engine::FrameTask DownloadBatch(std::shared_ptr<Entries> locals, std::shared_ptr<const Entries> files, int64_t begin, int64_t finish);
   // Writes the cache's "files.txt" from `locals`.
   void WriteFileIndex(const Entries& locals);
+  // Writes it from `locals` without the entries named `name`.
+  void WriteFileIndexWithout(Entries locals, const std::string& name);
 
   // The package's version as the last check read it, and the server's as
   // the last successful check read it.

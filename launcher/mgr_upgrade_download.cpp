@@ -21,6 +21,10 @@ using engine::WebRequest;
 // Entries finished between two writes of the cache's index.
 constexpr int32_t kIndexInterval = 20;
 
+bool ListedUnderAnotherHash(const std::vector<upgrade::FileEntry>& locals, const upgrade::FileEntry& entry) {
+  return std::any_of(locals.begin(), locals.end(), [&entry](const auto& local) { return local.name == entry.name && local.hash != entry.hash; });
+}
+
 }  // namespace
 
 void MgrUpgrade::DownloadFileList(std::function<void(bool)> callback) { StartTask(DownloadFileListInternal(std::move(callback))); }
@@ -114,6 +118,10 @@ FrameTask MgrUpgrade::DownloadBatch(std::shared_ptr<Entries> locals, std::shared
       FileKit::Delete(fresh);
       continue;
     }
+    // The index on disk is only written every few entries; an entry it
+    // lists under another hash leaves it before its file changes, so that
+    // a run cut short here never leaves a name paired with a wrong hash.
+    if (ListedUnderAnotherHash(*locals, entry)) WriteFileIndexWithout(*locals, entry.name);
     if (!upgrade::ReplaceFile(fresh, layout.file)) {
       Log::Error("Could not write bytes " + layout.address);
       continue;
@@ -136,6 +144,11 @@ FrameTask MgrUpgrade::DownloadBatch(std::shared_ptr<Entries> locals, std::shared
 
 void MgrUpgrade::WriteFileIndex(const Entries& locals) {
   upgrade::WriteReplacing(upgrade::CacheFile("files.txt"), upgrade::FormatFileIndex(locals));
+}
+
+void MgrUpgrade::WriteFileIndexWithout(Entries locals, const std::string& name) {
+  std::erase_if(locals, [&name](const auto& local) { return local.name == name; });
+  WriteFileIndex(locals);
 }
 
 }  // namespace brio

@@ -26,12 +26,6 @@ class DownloadFileList : public UpgradeFixture {
   // The check first, as the boot sequence runs it: it fills the cache from
   // the package and reads the server's version.
   void Checked() { ASSERT_EQ(Check(), CheckUpdateResult::AssetsUpdate); }
-  Entries CacheIndex() const { return upgrade::ParseCacheIndex(ReadFile(CachePath("files.txt"))); }
-  // Entries finished by several batches are listed in the order they finished.
-  static Entries ByName(Entries entries) {
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    return entries;
-  }
 };
 
 TEST_F(DownloadFileList, FetchesChangedEntriesUnpacksBundlesAndRecordsTheVersionLast) {

@@ -1,5 +1,7 @@
 #include "upgrade_fixture.h"
 
+#include <algorithm>
+
 #include "core/path_kit.h"
 #include "engine/application.h"
 #include "engine/resources.h"
@@ -57,6 +59,13 @@ void UpgradeFixture::ServeVersion(const std::string& json) { WriteFile(ServerPat
 
 std::string UpgradeFixture::UrlPath(const std::string& name) {
   return "/StreamingAssets/AB/" + (upgrade::IsBundle(name) ? name + ".zip" : name);
+}
+
+UpgradeFixture::Entries UpgradeFixture::CacheIndex() const { return upgrade::ParseCacheIndex(ReadFile(CachePath("files.txt"))); }
+
+UpgradeFixture::Entries UpgradeFixture::ByName(Entries entries) {
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  return entries;
 }
 
 template <class Result, class Start>

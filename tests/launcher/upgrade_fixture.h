@@ -35,6 +35,10 @@ class UpgradeFixture : public EngineFixture {
   void ServeVersion(const std::string& json);
   // The URL path under which the server answers an entry's file.
   static std::string UrlPath(const std::string& name);
+  // The cache's "files.txt" as it is on disk now.
+  Entries CacheIndex() const;
+  // Entries finished by several batches are listed in the order they finished.
+  static Entries ByName(Entries entries);
 
   // Runs the check or the download on the service, stepping frames until
   // it calls back.
