@@ -7,7 +7,7 @@
 #include "engine/reflect.h"
 #include "engine/resources.h"
 #include "engine/scene_director.h"
-#include "support/error_text.h"
+#include "support/error_message.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -15,7 +15,7 @@
 namespace {
 
 using ::testing::HasSubstr;
-using brio::test::ErrorText;
+using brio::test::ErrorMessage;
 
 using namespace brio::engine;
 using brio::MonoSingleton;
@@ -112,7 +112,7 @@ TEST_F(BuiltinSingletons, RootWithoutTheComponentLeavesTheServiceAbsent) {
   EXPECT_EQ(SceneDirector::keptScene().rootCount(), kept + 1);
 
   Put("Core/SvcUpgrade", "object { component SvcUpgrade { cdn: 5 } }");
-  EXPECT_THAT(ErrorText([] { SvcUpgrade::Instance(); }),
+  EXPECT_THAT(ErrorMessage([] { SvcUpgrade::Instance(); }),
               HasSubstr("SvcUpgrade.tmpl:1:38: cdn: expected a text, found an integer"));
 }
 

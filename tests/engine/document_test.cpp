@@ -5,12 +5,12 @@
 
 #include "engine/document.h"
 #include "engine/error.h"
-#include "support/error_text.h"
+#include "support/error_message.h"
 
 namespace {
 
 using ::testing::StartsWith;
-using brio::test::ErrorText;
+using brio::test::ErrorMessage;
 
 using brio::engine::Block;
 using brio::engine::DataNode;
@@ -132,7 +132,7 @@ TEST(Document, ParseErrorsNameTheFileThePlaceAndWhatWasExpected) {
        "bad.tmpl:1:1033: nesting deeper than 128 levels"},
   };
   for (const Case& c : cases) {
-    EXPECT_THAT(ErrorText([&] { ParseDocument(c.text, "bad.tmpl"); }), StartsWith(c.message)) << c.text;
+    EXPECT_THAT(ErrorMessage([&] { ParseDocument(c.text, "bad.tmpl"); }), StartsWith(c.message)) << c.text;
   }
 }
 

@@ -6,11 +6,11 @@
 #include "engine/error.h"
 #include "engine/reflect.h"
 #include "support/log_capture.h"
-#include "support/error_text.h"
+#include "support/error_message.h"
 
 namespace {
 
-using brio::test::ErrorText;
+using brio::test::ErrorMessage;
 
 using brio::engine::ClassFor;
 using brio::engine::ClassInfo;
@@ -166,7 +166,7 @@ TEST(Reflection, BadArgumentsThrowNamingTheMethod) {
       {{int32_t{1}, std::any()}, "argument 2 of ReflectDog.Grow: expected int, got nothing"},
   };
   for (Case& c : cases) {
-    EXPECT_EQ(ErrorText([&] { grow.member->Invoke(grow.object, c.args); }), c.message);
+    EXPECT_EQ(ErrorMessage([&] { grow.member->Invoke(grow.object, c.args); }), c.message);
   }
   EXPECT_EQ(rex.legs, 4);
 }

@@ -4,13 +4,13 @@
 #include "engine/application.h"
 #include "engine/error.h"
 #include "engine/resources.h"
-#include "support/error_text.h"
+#include "support/error_message.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using ::testing::HasSubstr;
-using brio::test::ErrorText;
+using brio::test::ErrorMessage;
 
 using brio::engine::Application;
 using brio::engine::Resources;
@@ -45,7 +45,7 @@ TEST_F(ResourcesTest, MissingTemplatesAreLookedForAgainAndBadOnesFail) {
   ASSERT_NE(Resources::LoadTemplate("Core/Later"), nullptr);
 
   brio::test::WriteFile(folder.path() / "Core" / "Broken.tmpl", "object {\n  layer: }");
-  EXPECT_THAT(ErrorText([] { Resources::LoadTemplate("Core/Broken"); }), HasSubstr("Broken.tmpl:2:10: expected a value"));
+  EXPECT_THAT(ErrorMessage([] { Resources::LoadTemplate("Core/Broken"); }), HasSubstr("Broken.tmpl:2:10: expected a value"));
 }
 
 TEST_F(ResourcesTest, PathsThatLeaveTheFolderAreRefused) {

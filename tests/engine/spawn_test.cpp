@@ -9,14 +9,14 @@
 #include "engine/reflect.h"
 #include "engine/scene.h"
 #include "engine/scene_director.h"
-#include "support/error_text.h"
+#include "support/error_message.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 
 namespace {
 
 using ::testing::StartsWith;
-using brio::test::ErrorText;
+using brio::test::ErrorMessage;
 
 using namespace brio::engine;
 
@@ -200,7 +200,7 @@ TEST_F(InstantiateTest, FailuresNameThePlaceAndLeaveNothingBehind) {
   };
   for (const Case& c : cases) {
     size_t before = Roots();
-    EXPECT_THAT(ErrorText([&] { Spawn(ParseTemplate(c.text, "bad.tmpl")); }), StartsWith(c.message)) << c.text;
+    EXPECT_THAT(ErrorMessage([&] { Spawn(ParseTemplate(c.text, "bad.tmpl")); }), StartsWith(c.message)) << c.text;
     EXPECT_EQ(Roots(), before) << c.text;
   }
 }

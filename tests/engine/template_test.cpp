@@ -3,12 +3,12 @@
 
 #include "engine/error.h"
 #include "engine/template.h"
-#include "support/error_text.h"
+#include "support/error_message.h"
 
 namespace {
 
 using ::testing::StartsWith;
-using brio::test::ErrorText;
+using brio::test::ErrorMessage;
 
 using brio::engine::ParseTemplate;
 using brio::engine::Quaternion;
@@ -83,7 +83,7 @@ TEST(Template, StructureErrorsNameTheFileAndPlace) {
       {"object { light Sun {} }", "t.tmpl:1:10: expected a component or object block, found a light block"},
   };
   for (const Case& c : cases) {
-    EXPECT_THAT(ErrorText([&] { ParseTemplate(c.text, "t.tmpl"); }), StartsWith(c.message)) << c.text;
+    EXPECT_THAT(ErrorMessage([&] { ParseTemplate(c.text, "t.tmpl"); }), StartsWith(c.message)) << c.text;
   }
 }
 

@@ -10,7 +10,7 @@ std::string ErrorMessage(const std::function<void()>& action) {
   } catch (const Error& error) {
     return error.what();
   }
-  return "";
+  return "<no error>";
 }
 
 }  // namespace brio::test

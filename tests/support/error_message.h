@@ -1,7 +1,7 @@
 #pragma once
 // The message of the brio::Error an action throws, for tables of bad inputs:
 //   EXPECT_THAT(ErrorMessage([&] { Parse(input); }), HasSubstr("expected"));
-// "" when the action throws nothing (so the assertion fails and shows it).
+// "<no error>" when the action throws nothing, so the assertion fails and says so.
 #include <functional>
 #include <string>
 
