@@ -13,10 +13,10 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "core/file_kit.h"
 #include "support/alloc_counter.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -51,9 +51,9 @@ void Require(bool ok, const std::string& what) {
 
 const Files& Prepared() {
   static const Files files = [] {
+    static const brio::bench::ScratchFolder folder("file-kit");
     Files f;
-    f.dir = fs::temp_directory_path() / ("brio-bench-" + std::to_string(::getpid()));
-    fs::create_directories(f.dir);
+    f.dir = folder.path();
     f.source = (f.dir / "source.bin").string();
     f.lzma = (f.dir / "source.lzma").string();
     f.zlib = (f.dir / "source.z").string();
@@ -127,13 +127,5 @@ BENCHMARK(LzmaUnpackVsXz)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Md5VsMd5sum)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ZlibPackVsPython)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ZlibUnpackVsPython)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Removes the generated files when the run ends.
-struct Cleanup {
-  ~Cleanup() {
-    std::error_code error;
-    fs::remove_all(fs::temp_directory_path() / ("brio-bench-" + std::to_string(::getpid())), error);
-  }
-} g_cleanup;
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/basic_file_sink.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -17,27 +16,24 @@
 #include "core/log.h"
 #include "core/sys_logger.h"
 #include "engine/application.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A scratch folder for both log files, removed when the program ends.
-struct ScratchFolder {
-  fs::path path = fs::temp_directory_path() / ("brio-bench-log-" + std::to_string(::getpid()));
-  ScratchFolder() {
-    fs::create_directories(path / "brio");
-    fs::create_directories(path / "spdlog");
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
+struct LogFolders {
+  brio::bench::ScratchFolder scratch{"log"};
+  LogFolders() {
+    fs::create_directories(scratch.path() / "brio");
+    fs::create_directories(scratch.path() / "spdlog");
   }
 };
 
 const fs::path& BenchFolder() {
-  static ScratchFolder folder;
-  return folder.path;
+  static const LogFolders folders;
+  return folders.scratch.path();
 }
 
 void StartSysLogger() {

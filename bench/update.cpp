@@ -21,7 +21,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "content_server/content_server.h"
@@ -31,6 +30,7 @@
 #include "engine/frame_loop.h"
 #include "engine/resources.h"
 #include "launcher/mgr_upgrade.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void Run(const std::string& command) {
 
 // The server folder, packed once per process on every core, and the server.
 struct Site {
-  Site() : folder(fs::temp_directory_path() / ("brio-bench-update-" + std::to_string(getpid()))), server(folder / "site") {
+  Site() : server(folder / "site") {
     const auto ab = folder / "site/StreamingAssets/AB";
     std::vector<std::string> lines(kBundles);
     std::vector<std::thread> packers;
@@ -109,10 +109,10 @@ struct Site {
   }
   ~Site() {
     server.Stop();
-    fs::remove_all(folder);
   }
 
-  fs::path folder;
+  brio::bench::ScratchFolder scratch{"update"};
+  const fs::path folder = scratch.path();
   brio::tools::ContentServer server;
   std::atomic<int64_t> unpacked{0};
 };

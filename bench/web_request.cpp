@@ -11,12 +11,12 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "content_server/content_server.h"
 #include "engine/http/http_client.h"
 #include "engine/http/web_request.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ constexpr int kFiles = 64;
 constexpr size_t kFileSize = 64 * 1024;
 
 struct Site {
-  Site() : folder(fs::temp_directory_path() / ("brio-bench-web-" + std::to_string(getpid()))), server(folder) {
-    fs::create_directories(folder);
+  Site() : server(folder) {
     for (int i = 0; i < kFiles; ++i) {
       std::ofstream(folder / ("f" + std::to_string(i)), std::ios::binary) << std::string(kFileSize, static_cast<char>('a' + i % 26));
     }
@@ -35,11 +34,11 @@ struct Site {
   }
   ~Site() {
     server.Stop();
-    fs::remove_all(folder);
   }
   std::string Url(int i) const { return server.url() + "/f" + std::to_string(i); }
 
-  fs::path folder;
+  brio::bench::ScratchFolder scratch{"web"};
+  const fs::path folder = scratch.path();
   brio::tools::ContentServer server;
 };
 
