@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/frame_loop.h"
 #include "engine/scene_director.h"
 #include "engine/scene_object.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ using brio::SysAsset;
 using brio::engine::AssetKind;
 
 struct Content {
+  std::unique_ptr<brio::bench::ScratchFolder> folder;  // removed when the run ends
   fs::path root;
   std::vector<std::string> paths;
 };
@@ -44,8 +47,8 @@ const Content& ContentOf(int bundles, int perBundle) {
   auto key = std::make_pair(bundles, perBundle);
   if (auto found = made.find(key); found != made.end()) return found->second;
   Content& content = made[key];
-  content.root = fs::temp_directory_path() / ("brio-bench-assets-" + std::to_string(bundles) + "x" + std::to_string(perBundle));
-  fs::remove_all(content.root);
+  content.folder = std::make_unique<brio::bench::ScratchFolder>("assets-" + std::to_string(bundles) + "x" + std::to_string(perBundle));
+  content.root = content.folder->path();
   fs::create_directories(content.root / "AB");
   const std::string text(1024, 'x');
   for (int b = 0; b < bundles; ++b) {
