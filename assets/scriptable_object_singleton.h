@@ -17,11 +17,11 @@
 #include <concepts>
 #include <string>
 #include <string_view>
-#include <typeindex>
 
 #include "assets/data_asset.h"
 #include "assets/sys_asset.h"
 #include "engine/error.h"
+#include "core/process_shared.h"
 #include "engine/type_name.h"
 #include "engine/weak.h"
 
@@ -38,7 +38,11 @@ concept HasScriptableObjectSingltonAttribute = requires {
 };
 
 namespace detail {
-engine::Weak<engine::Object>& DataSingletonSlot(std::type_index type);
+// The one loaded asset of a data-asset singleton type, shared by the process.
+template <class T>
+struct DataSingletonSlotOf {
+  engine::Weak<engine::Object> link;
+};
 }  // namespace detail
 
 template <class T>
@@ -47,7 +51,7 @@ class ScriptableObjectSinglton : public DataAsset {
   // The live data asset, loaded first if absent. brio::Error for a type
   // without descriptor, and when the asset cannot be loaded as a T.
   static T* Instance() {
-    engine::Weak<engine::Object>& slot = detail::DataSingletonSlot(typeid(T));
+    engine::Weak<engine::Object>& slot = ProcessShared<detail::DataSingletonSlotOf<T>>().link;
     if (engine::Object* live = slot.get()) return static_cast<T*>(live);
     if constexpr (!HasScriptableObjectSingltonAttribute<T>) {
       throw Error(std::string(engine::TypeName<T>()) + " names no data asset");

@@ -29,8 +29,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <typeindex>
 
+#include "core/process_shared.h"
 #include "core/singleton_template_source.h"
 #include "engine/component.h"
 #include "engine/hide_flags.h"
@@ -60,8 +60,11 @@ concept HasMonoSingletonAttribute = requires {
 };
 
 namespace detail {
-// The one instance link of a service type, in the shared library.
-engine::Weak<engine::Component>& SingletonSlot(std::type_index type);
+// The one instance link of a service type, shared by the whole process.
+template <class T>
+struct SingletonSlotOf {
+  engine::Weak<engine::Component> link;
+};
 }  // namespace detail
 
 template <class T>
@@ -94,7 +97,7 @@ class MonoSingleton : public engine::Behaviour {
 
  private:
   static engine::Weak<engine::Component>& Slot() {
-    static engine::Weak<engine::Component>& slot = detail::SingletonSlot(typeid(T));
+    static engine::Weak<engine::Component>& slot = ProcessShared<detail::SingletonSlotOf<T>>().link;
     return slot;
   }
   static T* Current() { return static_cast<T*>(Slot().get()); }
