@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "assets/sys_asset.h"
-#include "engine/application.h"
-#include "engine/bundle/bundle_writer.h"
-#include "engine/frame_loop.h"
-#include "engine/scene_director.h"
-#include "engine/scene_object.h"
+#include <brio/assets/sys_asset.h>
+#include <brio/engine/application.h>
+#include <brio/engine/bundle/bundle_writer.h>
+#include <brio/engine/frame_loop.h>
+#include <brio/engine/scene_director.h>
+#include <brio/engine/scene_object.h>
 #include "support/scratch_folder.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/better_list.h"
-#include "engine/time.h"
+#include <brio/core/better_list.h>
+#include <brio/engine/time.h>
 #include "support/alloc_counter.h"
 
 namespace {

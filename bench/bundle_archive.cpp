@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/bundle/bundle.h"
-#include "engine/bundle/bundle_writer.h"
+#include <brio/engine/bundle/bundle.h>
+#include <brio/engine/bundle/bundle_writer.h>
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/file_kit.h"
+#include <brio/core/file_kit.h>
 #include "support/alloc_counter.h"
 #include "support/scratch_folder.h"
 

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "engine/frame_loop.h"
-#include "engine/frame_task.h"
-#include "engine/scene_object.h"
+#include <brio/engine/frame_loop.h>
+#include <brio/engine/frame_task.h>
+#include <brio/engine/scene_object.h>
 #include "support/alloc_counter.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <mutex>
 #include <string>
 
-#include "core/log.h"
-#include "core/sys_logger.h"
-#include "engine/application.h"
+#include <brio/core/log.h>
+#include <brio/core/sys_logger.h>
+#include <brio/engine/application.h>
 #include "support/scratch_folder.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/sys_notify.h"
-#include "engine/frame_loop.h"
+#include <brio/core/sys_notify.h>
+#include <brio/engine/frame_loop.h>
 #include "support/alloc_counter.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/frame_loop.h"
-#include "schedule/sys_timer.h"
-#include "schedule/timer.h"
+#include <brio/engine/frame_loop.h>
+#include <brio/schedule/sys_timer.h>
+#include <brio/schedule/timer.h>
 #include "support/alloc_counter.h"
 
 namespace {

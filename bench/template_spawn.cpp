@@ -9,10 +9,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/document.h"
-#include "engine/frame_loop.h"
-#include "engine/spawn.h"
-#include "engine/reflect.h"
+#include <brio/engine/document.h>
+#include <brio/engine/frame_loop.h>
+#include <brio/engine/spawn.h>
+#include <brio/engine/reflect.h>
 
 namespace {
 

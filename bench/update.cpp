@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "content_server/content_server.h"
-#include "core/file_kit.h"
-#include "core/path_kit.h"
-#include "engine/application.h"
-#include "engine/frame_loop.h"
-#include "engine/resources.h"
-#include "launcher/mgr_upgrade.h"
+#include <brio/core/file_kit.h>
+#include <brio/core/path_kit.h>
+#include <brio/engine/application.h>
+#include <brio/engine/frame_loop.h>
+#include <brio/engine/resources.h>
+#include <brio/launcher/mgr_upgrade.h>
 #include "support/scratch_folder.h"
 
 namespace {

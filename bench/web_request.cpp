@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "content_server/content_server.h"
-#include "engine/http/http_client.h"
-#include "engine/http/web_request.h"
+#include <brio/engine/http/http_client.h>
+#include <brio/engine/http/web_request.h>
 #include "support/scratch_folder.h"
 
 namespace {

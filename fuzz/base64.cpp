@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/string_kit.h"
-#include "engine/error.h"
+#include <brio/core/string_kit.h>
+#include <brio/engine/error.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/bundle/bundle_archive.h"
-#include "engine/error.h"
+#include <brio/engine/bundle/bundle_archive.h>
+#include <brio/engine/error.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using brio::engine::BundleArchive;

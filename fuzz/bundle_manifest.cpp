@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/content/bundle_manifest.h"
-#include "engine/error.h"
+#include <brio/engine/content/bundle_manifest.h>
+#include <brio/engine/error.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

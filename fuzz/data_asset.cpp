@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/data_asset.h"
-#include "engine/error.h"
-#include "engine/reflect.h"
+#include <brio/assets/data_asset.h>
+#include <brio/engine/error.h>
+#include <brio/engine/reflect.h>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "launcher/file_index.h"
+#include <brio/launcher/file_index.h>
 
 namespace {
 constexpr const char* kFolder = "/nonexistent/cache/AB";

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/content/image_header.h"
-#include "engine/error.h"
+#include <brio/engine/content/image_header.h>
+#include <brio/engine/error.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

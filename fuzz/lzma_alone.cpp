@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/lzma_alone.h"
-#include "engine/error.h"
+#include <brio/core/lzma_alone.h>
+#include <brio/engine/error.h>
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "core/lzma_alone.h"
-#include "engine/error.h"
+#include <brio/core/lzma_alone.h>
+#include <brio/engine/error.h>
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "assets/scene_document.h"
-#include "engine/error.h"
+#include <brio/assets/scene_document.h>
+#include <brio/engine/error.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

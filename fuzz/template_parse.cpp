@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/document.h"
-#include "engine/error.h"
-#include "engine/template.h"
+#include <brio/engine/document.h>
+#include <brio/engine/error.h>
+#include <brio/engine/template.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

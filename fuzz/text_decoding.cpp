@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/text_decoding.h"
+#include <brio/core/text_decoding.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   brio::DecodeText(std::span<const uint8_t>(data, size));

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/encrypt_kit.h"
-#include "engine/error.h"
+#include <brio/core/encrypt_kit.h>
+#include <brio/engine/error.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/zlib_stream.h"
-#include "engine/error.h"
+#include <brio/core/zlib_stream.h>
+#include <brio/engine/error.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

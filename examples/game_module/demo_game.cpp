@@ -1,8 +1,8 @@
 #include "demo_game.h"
 
-#include "core/log.h"
-#include "core/mono_singleton.h"
-#include "engine/frame_task.h"
+#include <brio/core/log.h>
+#include <brio/core/mono_singleton.h>
+#include <brio/engine/frame_task.h>
 
 namespace {
 

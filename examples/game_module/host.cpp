@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "demo_game.h"
-#include "engine/frame_loop.h"
+#include <brio/engine/frame_loop.h>
 
 int main() {
   DemoGameStart();

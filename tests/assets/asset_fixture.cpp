@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/application.h"
-#include "engine/resources.h"
-#include "engine/scene_director.h"
-#include "engine/scene_object.h"
+#include <brio/engine/application.h>
+#include <brio/engine/resources.h>
+#include <brio/engine/scene_director.h>
+#include <brio/engine/scene_object.h>
 #include "tools/build/content_build.h"
 
 namespace brio::test {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "assets/sys_asset.h"
+#include <brio/assets/sys_asset.h>
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 

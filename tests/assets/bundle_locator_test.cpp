@@ -1,10 +1,10 @@
-#include "assets/bundle_locator.h"
+#include <brio/assets/bundle_locator.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "engine/application.h"
+#include <brio/engine/application.h>
 #include "support/temp_dir.h"
 
 namespace brio {

@@ -1,8 +1,8 @@
-#include "assets/bundle_naming.h"
+#include <brio/assets/bundle_naming.h>
 
 #include <gtest/gtest.h>
 
-#include "core/digest.h"
+#include <brio/core/digest.h>
 
 namespace brio {
 namespace {

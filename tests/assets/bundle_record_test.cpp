@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "asset_fixture.h"
-#include "engine/content/text_file.h"
-#include "engine/scene_object.h"
+#include <brio/engine/content/text_file.h>
+#include <brio/engine/scene_object.h>
 #include "support/log_capture.h"
 
 namespace brio::test {

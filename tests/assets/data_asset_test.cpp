@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "asset_fixture.h"
-#include "assets/asset_collector.h"
-#include "assets/scriptable_object_singleton.h"
-#include "engine/content/text_file.h"
-#include "engine/reflect.h"
+#include <brio/assets/asset_collector.h>
+#include <brio/assets/scriptable_object_singleton.h>
+#include <brio/engine/content/text_file.h>
+#include <brio/engine/reflect.h>
 #include "support/log_capture.h"
 
 namespace brio::test {

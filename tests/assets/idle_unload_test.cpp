@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "asset_fixture.h"
-#include "engine/scene_object.h"
+#include <brio/engine/scene_object.h>
 
 namespace brio::test {
 namespace {

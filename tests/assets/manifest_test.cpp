@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "asset_fixture.h"
-#include "engine/content/text_file.h"
+#include <brio/engine/content/text_file.h>
 
 namespace brio::test {
 namespace {

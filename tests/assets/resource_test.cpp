@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "asset_fixture.h"
-#include "assets/template_asset.h"
-#include "engine/content/text_file.h"
-#include "engine/scene_director.h"
+#include <brio/assets/template_asset.h>
+#include <brio/engine/content/text_file.h>
+#include <brio/engine/scene_director.h>
 #include "support/log_capture.h"
 
 namespace brio::test {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "asset_fixture.h"
-#include "assets/sys_scene.h"
-#include "engine/hide_flags.h"
-#include "engine/scene.h"
-#include "engine/scene_director.h"
-#include "engine/scene_object.h"
+#include <brio/assets/sys_scene.h>
+#include <brio/engine/hide_flags.h>
+#include <brio/engine/scene.h>
+#include <brio/engine/scene_director.h>
+#include <brio/engine/scene_object.h>
 
 namespace brio::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "asset_fixture.h"
-#include "engine/content/text_file.h"
+#include <brio/engine/content/text_file.h>
 #include "support/log_capture.h"
 
 namespace brio::test {

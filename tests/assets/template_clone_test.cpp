@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "asset_fixture.h"
-#include "core/mono_singleton.h"
-#include "engine/reflect.h"
-#include "engine/scene_object.h"
+#include <brio/core/mono_singleton.h>
+#include <brio/engine/reflect.h>
+#include <brio/engine/scene_object.h>
 #include "support/log_capture.h"
 
 namespace brio::test {

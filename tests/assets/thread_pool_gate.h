@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "engine/thread_pool.h"
+#include <brio/engine/thread_pool.h>
 
 namespace brio::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "curl_fetch.h"
-#include "engine/error.h"
+#include <brio/engine/error.h>
 #include "support/temp_dir.h"
 
 namespace brio::test {

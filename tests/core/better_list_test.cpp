@@ -1,4 +1,4 @@
-#include "core/better_list.h"
+#include <brio/core/better_list.h>
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/time.h"
+#include <brio/engine/time.h>
 
 using brio::BetterList;
 using brio::engine::Time;

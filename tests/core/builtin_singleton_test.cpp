@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/builtin_templates.h"
-#include "core/mono_singleton.h"
-#include "engine/application.h"
-#include "engine/reflect.h"
-#include "engine/resources.h"
-#include "engine/scene_director.h"
+#include <brio/core/builtin_templates.h>
+#include <brio/core/mono_singleton.h>
+#include <brio/engine/application.h>
+#include <brio/engine/reflect.h>
+#include <brio/engine/resources.h>
+#include <brio/engine/scene_director.h>
 #include "support/error_message.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/digest.h"
-#include "engine/error.h"
+#include <brio/core/digest.h>
+#include <brio/engine/error.h>
 
 TEST(Digest, KnownVectorsAndFormats) {
   EXPECT_EQ(brio::ToHex(brio::Md5("")), "d41d8cd98f00b204e9800998ecf8427e");

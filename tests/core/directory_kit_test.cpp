@@ -3,7 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "core/directory_kit.h"
+#include <brio/core/directory_kit.h>
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/digest.h"
-#include "core/encrypt_kit.h"
-#include "engine/error.h"
+#include <brio/core/digest.h>
+#include <brio/core/encrypt_kit.h>
+#include <brio/engine/error.h>
 #include "support/shell.h"
 #include "support/temp_dir.h"
 

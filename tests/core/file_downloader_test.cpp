@@ -4,8 +4,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "core/download_kit.h"
-#include "core/file_downloader.h"
+#include <brio/core/download_kit.h>
+#include <brio/core/file_downloader.h>
 #include "support/log_capture.h"
 #include "support/loopback_server.h"
 #include "support/nginx_server.h"

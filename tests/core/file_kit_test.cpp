@@ -4,11 +4,11 @@
 #include <ctime>
 #include <filesystem>
 
-#include "core/application_kit.h"
-#include "core/file_kit.h"
-#include "core/path_kit.h"
-#include "engine/application.h"
-#include "engine/error.h"
+#include <brio/core/application_kit.h>
+#include <brio/core/file_kit.h>
+#include <brio/core/path_kit.h>
+#include <brio/engine/application.h>
+#include <brio/engine/error.h>
 #include "support/log_capture.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/log_file.h"
+#include <brio/core/log_file.h>
 #include "support/temp_dir.h"
 
 using brio::LogFile;

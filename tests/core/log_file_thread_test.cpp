@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/log_file.h"
+#include <brio/core/log_file.h>
 #include "support/log_records.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/log.h"
+#include <brio/core/log.h>
 #include "support/log_capture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/log.h"
+#include <brio/core/log.h>
 #include "support/log_capture.h"
 
 using brio::engine::LogType;

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "core/file_kit.h"
-#include "core/lzma_alone.h"
-#include "core/zip_kit.h"
-#include "engine/error.h"
+#include <brio/core/file_kit.h>
+#include <brio/core/lzma_alone.h>
+#include <brio/core/zip_kit.h>
+#include <brio/engine/error.h>
 #include "support/log_capture.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/mono_singleton.h"
-#include "engine/error.h"
-#include "engine/frame_loop.h"
+#include <brio/core/mono_singleton.h>
+#include <brio/engine/error.h>
+#include <brio/engine/frame_loop.h>
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 

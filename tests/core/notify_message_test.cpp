@@ -1,4 +1,4 @@
-#include "core/notify_message.h"
+#include <brio/core/notify_message.h>
 
 #include <gtest/gtest.h>
 

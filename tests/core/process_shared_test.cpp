@@ -1,4 +1,4 @@
-#include "core/process_shared.h"
+#include <brio/core/process_shared.h>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/better_list.h"
-#include "core/notify_message.h"
+#include <brio/core/better_list.h>
+#include <brio/core/notify_message.h>
 
 namespace {
 

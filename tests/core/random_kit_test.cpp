@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/list_extension.h"
-#include "core/random_kit.h"
-#include "engine/random.h"
+#include <brio/core/list_extension.h>
+#include <brio/core/random_kit.h>
+#include <brio/engine/random.h>
 
 using brio::ListExtension;
 using brio::RandomKit;

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "core/reflection_kit.h"
-#include "engine/error.h"
-#include "engine/reflect.h"
+#include <brio/core/reflection_kit.h>
+#include <brio/engine/error.h>
+#include <brio/engine/reflect.h>
 #include "support/log_capture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/scene_object_kit.h"
-#include "core/transform_kit.h"
-#include "core/vector3_kit.h"
-#include "engine/error.h"
-#include "engine/reflect.h"
-#include "engine/scene_object.h"
+#include <brio/core/scene_object_kit.h>
+#include <brio/core/transform_kit.h>
+#include <brio/core/vector3_kit.h>
+#include <brio/engine/error.h>
+#include <brio/engine/reflect.h>
+#include <brio/engine/scene_object.h>
 #include "support/engine_fixture.h"
 #include "support/expect_near.h"
 

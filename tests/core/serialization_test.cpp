@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/serialization.h"
-#include "engine/error.h"
-#include "engine/json.h"
+#include <brio/core/serialization.h>
+#include <brio/engine/error.h>
+#include <brio/engine/json.h>
 
 namespace {
 

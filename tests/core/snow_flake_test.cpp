@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/snow_flake.h"
+#include <brio/core/snow_flake.h>
 
 using brio::SnowFlake;
 

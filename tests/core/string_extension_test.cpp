@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/string_extension.h"
-#include "engine/error.h"
+#include <brio/core/string_extension.h>
+#include <brio/engine/error.h>
 
 using brio::StringExtension;
 

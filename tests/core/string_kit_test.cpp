@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "core/string_kit.h"
-#include "engine/error.h"
+#include <brio/core/string_kit.h>
+#include <brio/engine/error.h>
 
 using brio::StringKit;
 using namespace std::chrono_literals;

@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "core/sys_debug.h"
-#include "engine/math.h"
-#include "engine/time.h"
+#include <brio/core/sys_debug.h>
+#include <brio/engine/math.h>
+#include <brio/engine/time.h>
 #include "support/engine_fixture.h"
 
 using brio::DebugLine;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/log.h"
-#include "core/sys_logger.h"
-#include "engine/application.h"
-#include "engine/frame_loop.h"
-#include "engine/log.h"
-#include "engine/object.h"
+#include <brio/core/log.h>
+#include <brio/core/sys_logger.h>
+#include <brio/engine/application.h>
+#include <brio/engine/frame_loop.h>
+#include <brio/engine/log.h>
+#include <brio/engine/object.h>
 #include "support/sys_logger_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/log_records.h"

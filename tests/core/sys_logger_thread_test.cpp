@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/log.h"
-#include "core/sys_logger.h"
-#include "engine/application.h"
-#include "engine/frame_loop.h"
+#include <brio/core/log.h>
+#include <brio/core/sys_logger.h>
+#include <brio/engine/application.h>
+#include <brio/engine/frame_loop.h>
 #include "support/sys_logger_fixture.h"
 #include "support/engine_fixture.h"
 #include "support/log_records.h"

@@ -1,4 +1,4 @@
-#include "core/sys_notify.h"
+#include <brio/core/sys_notify.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/text_case.h"
+#include <brio/core/text_case.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/time_elapsed.h"
-#include "engine/time.h"
+#include <brio/core/time_elapsed.h>
+#include <brio/engine/time.h>
 
 using brio::TimeElapsed;
 using brio::engine::Time;

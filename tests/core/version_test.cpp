@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/version.h"
+#include <brio/core/version.h>
 
 namespace {
 

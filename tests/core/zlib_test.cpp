@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "core/file_kit.h"
-#include "core/zlib_stream.h"
-#include "engine/error.h"
+#include <brio/core/file_kit.h>
+#include <brio/core/zlib_stream.h>
+#include <brio/engine/error.h>
 #include "support/log_capture.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"

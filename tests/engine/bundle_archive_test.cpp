@@ -1,12 +1,12 @@
-#include "engine/bundle/bundle_archive.h"
+#include <brio/engine/bundle/bundle_archive.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "engine/bundle/bundle_writer.h"
-#include "engine/error.h"
+#include <brio/engine/bundle/bundle_writer.h>
+#include <brio/engine/error.h>
 #include "support/media_samples.h"
 #include "support/temp_dir.h"
 #include "support/error_message.h"

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/bundle/bundle.h"
-#include "engine/bundle/bundle_writer.h"
-#include "engine/content/text_file.h"
-#include "engine/frame_task.h"
-#include "engine/scene_object.h"
+#include <brio/engine/bundle/bundle.h>
+#include <brio/engine/bundle/bundle_writer.h>
+#include <brio/engine/content/text_file.h>
+#include <brio/engine/frame_task.h>
+#include <brio/engine/scene_object.h>
 #include "support/engine_fixture.h"
 #include "support/media_samples.h"
 #include "support/temp_dir.h"

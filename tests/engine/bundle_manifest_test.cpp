@@ -1,4 +1,4 @@
-#include "engine/content/bundle_manifest.h"
+#include <brio/engine/content/bundle_manifest.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/bundle/bundle.h"
+#include <brio/engine/bundle/bundle.h>
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/bundle/asset_decoders.h"
-#include "engine/bundle/bundle_writer.h"
-#include "engine/content/sound_clip.h"
-#include "engine/content/bundle_manifest.h"
-#include "engine/content/text_file.h"
-#include "engine/content/texture.h"
-#include "engine/thread_pool.h"
+#include <brio/engine/bundle/asset_decoders.h>
+#include <brio/engine/bundle/bundle_writer.h>
+#include <brio/engine/content/sound_clip.h>
+#include <brio/engine/content/bundle_manifest.h>
+#include <brio/engine/content/text_file.h>
+#include <brio/engine/content/texture.h>
+#include <brio/engine/thread_pool.h>
 #include "support/log_capture.h"
 #include "support/media_samples.h"
 #include "support/temp_dir.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/document.h"
-#include "engine/error.h"
+#include <brio/engine/document.h>
+#include <brio/engine/error.h>
 #include "support/error_message.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/frame_task.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
-#include "engine/weak.h"
-#include "schedule/wait_run_on_thread.h"
+#include <brio/engine/frame_task.h>
+#include <brio/engine/scene_object.h>
+#include <brio/engine/time.h>
+#include <brio/engine/weak.h>
+#include <brio/schedule/wait_run_on_thread.h>
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/error.h"
-#include "engine/scene_director.h"
-#include "engine/scene_object.h"
+#include <brio/engine/error.h>
+#include <brio/engine/scene_director.h>
+#include <brio/engine/scene_object.h>
 #include "support/engine_fixture.h"
 
 using namespace brio::engine;

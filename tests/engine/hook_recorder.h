@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/component.h"
+#include <brio/engine/component.h>
 
 namespace brio::test {
 

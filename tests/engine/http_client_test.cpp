@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/http/http_client.h"
+#include <brio/engine/http/http_client.h>
 #include "support/loopback_server.h"
 #include "support/raw_http_server.h"
 #include "support/temp_dir.h"

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/application.h"
-#include "engine/time.h"
-#include "engine/scene_object.h"
-#include "engine/weak.h"
+#include <brio/engine/application.h>
+#include <brio/engine/time.h>
+#include <brio/engine/scene_object.h>
+#include <brio/engine/weak.h>
 #include "hook_recorder.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/log.h"
-#include "engine/log.h"
+#include <brio/core/log.h>
+#include <brio/engine/log.h>
 #include "support/log_capture.h"
 
 using brio::engine::EngineLog;

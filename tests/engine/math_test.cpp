@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/math.h"
+#include <brio/engine/math.h>
 #include "support/expect_near.h"
 
 using namespace brio::engine;

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "engine/content/image_header.h"
-#include "engine/content/wave_format.h"
+#include <brio/engine/content/image_header.h>
+#include <brio/engine/content/wave_format.h>
 #include "support/media_samples.h"
 #include "support/error_message.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <typeindex>
 
-#include "engine/error.h"
-#include "engine/reflect.h"
+#include <brio/engine/error.h>
+#include <brio/engine/reflect.h>
 #include "support/log_capture.h"
 #include "support/error_message.h"
 

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/application.h"
-#include "engine/error.h"
-#include "engine/resources.h"
+#include <brio/engine/application.h>
+#include <brio/engine/error.h>
+#include <brio/engine/resources.h>
 #include "support/error_message.h"
 #include "support/temp_dir.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/error.h"
-#include "engine/spawn.h"
-#include "engine/reflect.h"
-#include "engine/scene.h"
-#include "engine/scene_director.h"
+#include <brio/engine/error.h>
+#include <brio/engine/spawn.h>
+#include <brio/engine/reflect.h>
+#include <brio/engine/scene.h>
+#include <brio/engine/scene_director.h>
 #include "support/error_message.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/error.h"
-#include "engine/template.h"
+#include <brio/engine/error.h>
+#include <brio/engine/template.h>
 #include "support/error_message.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/scene_object.h"
+#include <brio/engine/scene_object.h>
 #include "support/engine_fixture.h"
 #include "support/expect_near.h"
 

@@ -1,11 +1,11 @@
-#include "engine/http/web_request.h"
+#include <brio/engine/http/web_request.h>
 
 #include <gtest/gtest.h>
 
 #include "content_server/content_server.h"
-#include "engine/http/file_url.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
+#include <brio/engine/http/file_url.h>
+#include <brio/engine/scene_object.h>
+#include <brio/engine/time.h>
 #include "support/engine_fixture.h"
 #include "support/eventually.h"
 #include "support/loopback_server.h"

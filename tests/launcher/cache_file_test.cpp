@@ -1,4 +1,4 @@
-#include "launcher/cache_file.h"
+#include <brio/launcher/cache_file.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Readable index entries in assertion messages.
 #include <ostream>
 
-#include "launcher/file_index.h"
+#include <brio/launcher/file_index.h>
 
 namespace brio::upgrade {
 

@@ -1,9 +1,9 @@
-#include "launcher/file_index.h"
+#include <brio/launcher/file_index.h>
 
 #include <gtest/gtest.h>
 
 #include "file_entry_printer.h"
-#include "launcher/path_join.h"
+#include <brio/launcher/detail/path_join.h>
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 

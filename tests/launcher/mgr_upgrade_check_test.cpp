@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/hide_flags.h"
+#include <brio/engine/hide_flags.h>
 #include "support/log_capture.h"
 #include "upgrade_fixture.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "engine/application.h"
-#include "engine/frame_loop.h"
-#include "engine/http/web_request.h"
+#include <brio/engine/application.h>
+#include <brio/engine/frame_loop.h>
+#include <brio/engine/http/web_request.h>
 #include "support/eventually.h"
 #include "support/log_capture.h"
 #include "upgrade_fixture.h"

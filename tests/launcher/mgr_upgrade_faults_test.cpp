@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "core/file_kit.h"
-#include "engine/application.h"
+#include <brio/core/file_kit.h>
+#include <brio/engine/application.h>
 #include "support/eventually.h"
 #include "upgrade_fixture.h"
 

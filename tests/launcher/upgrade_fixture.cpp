@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/path_kit.h"
-#include "engine/application.h"
-#include "engine/resources.h"
+#include <brio/core/path_kit.h>
+#include <brio/engine/application.h>
+#include <brio/engine/resources.h>
 #include "support/eventually.h"
 #include "support/shell.h"
 

@@ -9,8 +9,8 @@
 
 #include "content_server/content_server.h"
 #include "file_entry_printer.h"
-#include "launcher/file_index.h"
-#include "launcher/mgr_upgrade.h"
+#include <brio/launcher/file_index.h>
+#include <brio/launcher/mgr_upgrade.h>
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 

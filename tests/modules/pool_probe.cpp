@@ -2,8 +2,8 @@
 // list and the message pools from its own copy of their header templates.
 #include <cstdint>
 
-#include "core/better_list.h"
-#include "core/notify_message.h"
+#include <brio/core/better_list.h>
+#include <brio/core/notify_message.h>
 
 extern "C" {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A service type compiled into both the test executable and a loaded module.
-#include "core/mono_singleton.h"
+#include <brio/core/mono_singleton.h>
 
 namespace brio::test {
 

@@ -1,11 +1,38 @@
-# Installs the built tree into a scratch prefix, then configures, builds and
-# runs the demo game module against it with find_package(Brio).
+# Installs the built tree into a scratch prefix, checks that every installed
+# header includes only installed headers, then configures, builds and runs the
+# demo game module against it with find_package(Brio).
 # -D BUILD_DIR=<brio build> -D SOURCE_DIR=<brio source> -D WORK_DIR=<scratch>
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
   RESULT_VARIABLE result OUTPUT_QUIET)
 if(result)
   message(FATAL_ERROR "install failed: ${result}")
+endif()
+set(include_root ${WORK_DIR}/prefix/include)
+file(GLOB_RECURSE installed_headers ${include_root}/brio/*.h)
+if(NOT installed_headers)
+  message(FATAL_ERROR "no header was installed under ${include_root}/brio")
+endif()
+set(broken)
+foreach(header IN LISTS installed_headers)
+  if(header MATCHES "/detail/")
+    list(APPEND broken "${header}: an internal header is installed")
+  endif()
+  file(STRINGS ${header} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]brio/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE ".*[<\"](brio/[^>\"]+)[>\"].*" "\\1" included "${line}")
+    if(NOT EXISTS ${include_root}/${included})
+      list(APPEND broken "${header}: includes ${included}, which is not installed")
+    endif()
+  endforeach()
+  file(STRINGS ${header} quoted REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  if(quoted)
+    list(APPEND broken "${header}: includes by a relative path (${quoted}); use <brio/...>")
+  endif()
+endforeach()
+if(broken)
+  list(JOIN broken "\n" broken)
+  message(FATAL_ERROR "installed headers that game code could not compile:\n${broken}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/game_module -B ${WORK_DIR}/build -G Ninja
   -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,4 +1,4 @@
-#include "schedule/thread_worker.h"
+#include <brio/schedule/thread_worker.h>
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/log.h"
-#include "engine/manual_reset_event.h"
+#include <brio/engine/log.h>
+#include <brio/engine/manual_reset_event.h>
 #include "support/log_capture.h"
 
 using brio::ThreadWorker;

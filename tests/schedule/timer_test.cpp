@@ -1,4 +1,4 @@
-#include "schedule/timer.h"
+#include <brio/schedule/timer.h>
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
-#include "engine/weak.h"
-#include "schedule/sys_timer.h"
+#include <brio/engine/object.h>
+#include <brio/engine/scene_object.h>
+#include <brio/engine/time.h>
+#include <brio/engine/weak.h>
+#include <brio/schedule/sys_timer.h>
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 

@@ -1,4 +1,4 @@
-#include "schedule/wait_run_on_thread.h"
+#include <brio/schedule/wait_run_on_thread.h>
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/frame_task.h"
-#include "engine/manual_reset_event.h"
-#include "engine/scene_object.h"
-#include "engine/time.h"
+#include <brio/engine/frame_task.h>
+#include <brio/engine/manual_reset_event.h>
+#include <brio/engine/scene_object.h>
+#include <brio/engine/time.h>
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 

@@ -24,7 +24,7 @@
 // overrides TearDown calls EngineFixture::TearDown() at its end.
 #include <gtest/gtest.h>
 
-#include "engine/frame_loop.h"
+#include <brio/engine/frame_loop.h>
 
 namespace brio::test {
 

@@ -1,6 +1,6 @@
 #include "support/error_message.h"
 
-#include "engine/error.h"
+#include <brio/engine/error.h>
 
 namespace brio::test {
 

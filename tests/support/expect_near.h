@@ -2,7 +2,7 @@
 // Component-wise closeness of engine vectors, for transform and math tests.
 #include <gtest/gtest.h>
 
-#include "engine/math/vector3.h"
+#include <brio/engine/math/vector3.h>
 
 namespace brio::test {
 

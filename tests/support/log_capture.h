@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include <brio/engine/log.h>
 
 namespace brio::test {
 

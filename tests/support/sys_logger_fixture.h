@@ -4,8 +4,8 @@
 // after the test.
 #include <string>
 
-#include "engine/application.h"
-#include "engine/frame_loop.h"
+#include <brio/engine/application.h>
+#include <brio/engine/frame_loop.h>
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 

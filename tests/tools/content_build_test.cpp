@@ -5,13 +5,13 @@
 
 #include <sstream>
 
-#include "assets/bundle_naming.h"
+#include <brio/assets/bundle_naming.h>
 #include "content_fixture.h"
-#include "core/digest.h"
-#include "engine/bundle/bundle.h"
-#include "engine/content/bundle_manifest.h"
-#include "engine/content/texture.h"
-#include "engine/error.h"
+#include <brio/core/digest.h>
+#include <brio/engine/bundle/bundle.h>
+#include <brio/engine/content/bundle_manifest.h>
+#include <brio/engine/content/texture.h>
+#include <brio/engine/error.h>
 #include "support/media_samples.h"
 #include "support/shell.h"
 #include "support/temp_dir.h"

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/content/image_header.h"
-#include "engine/content/wave_format.h"
-#include "engine/document.h"
-#include "engine/error.h"
-#include "engine/utf8.h"
+#include <brio/engine/content/image_header.h>
+#include <brio/engine/content/wave_format.h>
+#include <brio/engine/document.h>
+#include <brio/engine/error.h>
+#include <brio/engine/utf8.h>
 
 namespace brio::build {
 namespace {

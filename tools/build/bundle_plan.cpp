@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "assets/bundle_naming.h"
-#include "core/text_case.h"
-#include "engine/error.h"
+#include <brio/assets/bundle_naming.h>
+#include <brio/core/text_case.h>
+#include <brio/engine/error.h>
 
 namespace brio::build {
 namespace {

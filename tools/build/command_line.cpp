@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/error.h"
+#include <brio/engine/error.h>
 
 namespace brio::build {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <set>
 
-#include "assets/bundle_naming.h"
-#include "core/digest.h"
-#include "core/lzma_alone.h"
-#include "engine/bundle/bundle_writer.h"
-#include "engine/content/bundle_manifest.h"
-#include "engine/error.h"
+#include <brio/assets/bundle_naming.h>
+#include <brio/core/digest.h>
+#include <brio/core/lzma_alone.h>
+#include <brio/engine/bundle/bundle_writer.h>
+#include <brio/engine/content/bundle_manifest.h>
+#include <brio/engine/error.h>
 #include "tools/build/asset_check.h"
 #include "tools/build/build_state.h"
 #include "tools/build/bundle_plan.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "core/version.h"
+#include <brio/core/version.h>
 
 namespace brio::build {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "core/text_case.h"
-#include "engine/error.h"
+#include <brio/core/text_case.h>
+#include <brio/engine/error.h>
 
 namespace brio::build {
 namespace fs = std::filesystem;

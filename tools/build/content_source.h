@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/asset.h"
+#include <brio/engine/content/asset.h>
 
 namespace brio::build {
 

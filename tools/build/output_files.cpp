@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/error.h"
+#include <brio/engine/error.h>
 
 namespace brio::build {
 namespace fs = std::filesystem;

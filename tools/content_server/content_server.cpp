@@ -9,7 +9,7 @@
 
 #include "content_server/byte_range.h"
 #include "content_server/http_date.h"
-#include "engine/error.h"
+#include <brio/engine/error.h>
 
 namespace brio::tools {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/log.h"
-#include "core/sys_logger.h"
-#include "engine/application.h"
-#include "engine/error.h"
-#include "engine/frame_loop.h"
+#include <brio/core/log.h>
+#include <brio/core/sys_logger.h>
+#include <brio/engine/application.h>
+#include <brio/engine/error.h>
+#include <brio/engine/frame_loop.h>
 #include "options.h"
 #include "update_job.h"
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/error.h"
+#include <brio/engine/error.h>
 
 namespace brio::player {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/string_kit.h"
+#include <brio/core/string_kit.h>
 
 namespace brio::player {
 namespace {

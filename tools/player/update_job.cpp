@@ -5,16 +5,16 @@
 #include <optional>
 #include <thread>
 
-#include "assets/sys_asset.h"
+#include <brio/assets/sys_asset.h>
 #include "content_server/content_server.h"
-#include "core/path_kit.h"
-#include "core/string_kit.h"
+#include <brio/core/path_kit.h>
+#include <brio/core/string_kit.h>
 #include "demo_content.h"
-#include "engine/application.h"
-#include "engine/error.h"
-#include "engine/frame_loop.h"
-#include "launcher/mgr_upgrade.h"
-#include "launcher/upgrade_folders.h"
+#include <brio/engine/application.h>
+#include <brio/engine/error.h>
+#include <brio/engine/frame_loop.h>
+#include <brio/launcher/mgr_upgrade.h>
+#include <brio/launcher/detail/upgrade_folders.h>
 #include "progress_view.h"
 
 namespace brio::player {

@@ -1,0 +1,180 @@
+// SysAsset: the asynchronous loads, their queues and lanes.
+#include <brio/assets/sys_asset.h>
+#include <brio/core/log.h>
+
+namespace brio {
+
+int64_t SysAsset::LoadAssetAsync(const std::string& path, int32_t proi) {
+  return LoadAssetAsync(path, nullptr, engine::AssetKind::Any, std::any(), proi);
+}
+
+int64_t SysAsset::LoadAssetAsync(const std::string& path, AssetLoadCallback onLoad, int32_t proi) {
+  return LoadAssetAsync(path, std::move(onLoad), engine::AssetKind::Any, std::any(), proi);
+}
+
+int64_t SysAsset::LoadAssetAsync(const std::string& path, AssetLoadCallback onLoad, engine::AssetKind type,
+                                 int32_t proi) {
+  return LoadAssetAsync(path, std::move(onLoad), type, std::any(), proi);
+}
+
+int64_t SysAsset::LoadAssetAsync(const std::string& path, AssetLoadCallback onLoad, engine::AssetKind type,
+                                 std::any userData, int32_t proi) {
+  if (path.empty()) {
+    Log::Error("LoadAssetAsync invalid path");
+    return -1;
+  }
+  if (proi < LoaderPriority::High || proi > LoaderPriority::Low) {
+    throw Error("LoadAssetAsync invalid priority " + std::to_string(proi));
+  }
+  AssetLoader* loader = AssetLoader::Get();
+  loader->path = path;
+  loader->type = type;
+  loader->onLoad = std::move(onLoad);
+  loader->userData = std::move(userData);
+  loader->handle = handle_++;
+  loaderQueues_[proi]->Add(loader);
+  return loader->handle;
+}
+
+void SysAsset::SelectQueue() {
+  for (auto& queue : loaderQueues_) queue->running = false;
+  for (auto& queue : loaderQueues_) {
+    if (queue->loaderCount() >= 1) {
+      queue->running = true;
+      return;
+    }
+  }
+}
+
+template <class Request>
+engine::FrameTask SysAsset::WaitReqInternal(std::shared_ptr<Request> request) {
+  while (!request->done()) co_await engine::EndOfFrame{};
+}
+
+engine::FrameTask SysAsset::LaneTask(AssetLoaderQueue* queue, int32_t index) {
+  AssetLoadResult result;
+  for (;;) {
+    AssetLoader* loader = queue->Peek(index);
+    if (loader == nullptr || !queue->running) {
+      co_await engine::EndOfFrame{};
+      continue;
+    }
+    result.path = loader->path;
+    const std::string bundleName = ToBundleName(loader->path);
+    AssetBundleWrapper* record = FindBundle(bundleName);
+    if (record == nullptr || !record->ready()) {
+      co_await engine::SubTask{LoadBundleAsync(bundleName, queue->proi())};
+      record = FindBundle(bundleName);
+    }
+    if (record != nullptr && record->ready()) {
+      // The count keeps the record from being unloaded while the read runs.
+      record->Retain();
+      result.bundle = record;
+      result.success = true;
+      if (!record->isStreamedSceneAssetBundle()) {
+        co_await engine::SubTask{WaitReqInternal(record->LoadAssetAsync(loader->path, loader->type))};
+        result.asset = record->LoadAsset(loader->path, loader->type);
+      }
+      record->Release();
+    } else {
+      Log::Error("Asset not found:", loader->path);
+    }
+    if (queue->Pop(index)) loader->Finish(result);
+    result = AssetLoadResult();
+    co_await engine::EndOfFrame{};
+  }
+}
+
+std::shared_ptr<LoadBundleOperation> SysAsset::JoinOrStartOpen(const std::string& bundleName) {
+  if (auto pending = name2req.find(bundleName); pending != name2req.end()) {
+    pending->second->Retain();
+    return pending->second;
+  }
+  auto operation = std::make_shared<LoadBundleOperation>();
+  operation->InitializeWith(LoadBundleFromFileAsync(bundleName));
+  name2req.emplace(bundleName, operation);
+  return operation;
+}
+
+// Counts: a dependency opened here receives one count per load waiting on
+// its open, and each waiting load gives one back when it ends; the bundle
+// itself receives its joiner count from whoever completes its open and one
+// count back from every other waiter. What remains is one count on each
+// dependency, held by the ready bundle.
+engine::FrameTask SysAsset::LoadBundleAsync(std::string bundleName, int32_t proi) {
+  if (AssetBundleWrapper* record = FindBundle(bundleName); record != nullptr && record->ready()) co_return;
+
+  BetterList<AssetBundleWrapper*> held;  // the dependency records, one count each
+  const std::vector<std::string> deps = GetAllDependencies(bundleName);
+  if (AssetBundleWrapper* record = FindBundle(bundleName); record != nullptr && deps.empty()) {
+    record->AddDependencies(held);
+    co_return;
+  }
+
+  BetterList<std::shared_ptr<LoadBundleOperation>> opens;  // per name of deps; null when registered
+  for (const std::string& name : deps) {
+    if (AssetBundleWrapper* record = FindBundle(name)) {
+      record->Retain();
+      held.Add(record);
+      opens.Add(nullptr);
+      continue;
+    }
+    opens.Add(JoinOrStartOpen(name));
+    // Low-priority loads start one open per frame to spread the cost.
+    if (proi > LoaderPriority::Normal) co_await engine::NextFrame{};
+  }
+
+  for (int32_t i = 0; i < opens.Count(); ++i) {
+    std::shared_ptr<LoadBundleOperation> operation = opens[i];
+    if (!operation) continue;
+    const std::string& name = deps[i];
+    if (!operation->done()) co_await engine::SubTask{WaitReqInternal(operation)};
+    auto pending = name2req.find(name);
+    if (pending != name2req.end() && pending->second == operation) {
+      name2req.erase(pending);
+      if (operation->success() && FindBundle(name) == nullptr) {
+        AssetBundleWrapper* record = CreateBundle(name, operation->assetBundle());
+        AddBundle(record);
+        record->Retain();
+        record->AddReference(operation->reference());
+        held.Add(record);
+      }
+    } else if (AssetBundleWrapper* record = FindBundle(name)) {
+      held.Add(record);  // the completer took this load's count
+    }
+  }
+  for (auto& operation : opens) operation.reset();
+
+  auto releaseHeld = [&held] {
+    for (AssetBundleWrapper* record : held) record->Release();
+  };
+  if (held.Count() < static_cast<int32_t>(deps.size())) {
+    releaseHeld();
+    co_return;  // a dependency failed; the lane reports the asset missing
+  }
+  for (AssetBundleWrapper* record : held) AttachRegisteredDependencies(record);
+
+  if (AssetBundleWrapper* record = FindBundle(bundleName)) {
+    record->AddDependencies(held);
+    releaseHeld();
+    co_return;
+  }
+
+  std::shared_ptr<LoadBundleOperation> operation = JoinOrStartOpen(bundleName);
+  co_await engine::SubTask{WaitReqInternal(operation)};
+  auto pending = name2req.find(bundleName);
+  if (pending != name2req.end() && pending->second == operation) {
+    name2req.erase(pending);
+    if (operation->success() && FindBundle(bundleName) == nullptr) {
+      AssetBundleWrapper* record = CreateBundle(bundleName, operation->assetBundle());
+      AddBundle(record);
+      record->AddReference(operation->reference());
+      record->AddDependencies(held);
+    }
+  } else if (AssetBundleWrapper* record = FindBundle(bundleName)) {
+    record->Release();
+  }
+  releaseHeld();
+}
+
+}  // namespace brio

@@ -1,0 +1,44 @@
+#pragma once
+// SysLogger: the service that mirrors every message of the engine's log,
+// whoever wrote it and from whichever thread, into "Log.log" in the
+// persistent data folder (see LogFile for the record format, the buffering
+// and the rotation past MaxFileSize).
+//
+// Created by Initialize() (or the first Instance()); from then on every
+// engine log message becomes one record. At application quit it stops
+// listening and closes the file, which writes out what is still buffered.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <brio/core/log_file.h>
+#include <brio/core/mono_singleton.h>
+
+namespace brio {
+
+class SysLogger : public MonoSingleton<SysLogger> {
+ public:
+  static constexpr int32_t MaxFileSize = 10485760;
+
+  // Creates the service; a failure is logged, not thrown.
+  static void Initialize();
+
+  // The full path of the log file: persistentDataPath + "/Log.log".
+  const std::string& path() const { return path_; }
+
+ protected:
+  void OnCreate() override;
+  void OnQuit() override;
+  void OnDestroying() override;
+
+ private:
+  void Stop();
+
+  std::string path_;
+  // Shared with the engine log's listener, which may still be running on
+  // another thread while the service stops.
+  std::shared_ptr<LogFile> file_;
+  int64_t subscription_ = 0;
+};
+
+}  // namespace brio

@@ -1,0 +1,74 @@
+#include <brio/engine/thread_pool.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <brio/engine/log.h>
+
+namespace brio::engine {
+namespace {
+
+class Pool {
+ public:
+  Pool() {
+    int count = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int i = 0; i < count; ++i) workers_.emplace_back([this] { Run(); });
+  }
+  ~Pool() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+  }
+  void Queue(std::function<void()> work) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(work));
+    }
+    wake_.notify_one();
+  }
+  int Count() const { return static_cast<int>(workers_.size()); }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::function<void()> work;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and everything queued has run
+        work = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      try {
+        work();
+      } catch (...) {
+        EngineLog::CurrentException();
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+Pool& Instance() {
+  static Pool pool;  // joined at exit, after finishing the queued work
+  return pool;
+}
+
+}  // namespace
+
+void ThreadPool::Queue(std::function<void()> work) { Instance().Queue(std::move(work)); }
+int ThreadPool::WorkerCount() { return Instance().Count(); }
+
+}  // namespace brio::engine

@@ -1,0 +1,150 @@
+#include <brio/launcher/file_index.h>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <unordered_map>
+
+#include <brio/core/log.h>
+#include <brio/launcher/detail/path_join.h>
+
+namespace brio::upgrade {
+namespace {
+
+constexpr std::string_view kManifestName = "ABManifest.abmanifest";
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    auto end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+std::optional<int32_t> ParseSize(std::string_view text) {
+  int32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < 0) return std::nullopt;
+  return value;
+}
+
+// One entry per line of at least three fields; `lines` already split.
+std::vector<FileEntry> ParseLines(const std::vector<std::string_view>& lines) {
+  std::vector<FileEntry> entries;
+  for (auto line : lines) {
+    auto fields = Split(line, '|');
+    if (fields.size() < 3) continue;
+    auto size = ParseSize(fields[2]);
+    if (!size) {
+      Log::Error("Skip file index line with a bad size:", std::string(line));
+      continue;
+    }
+    entries.push_back({std::string(fields[0]), std::string(fields[1]), *size});
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::vector<FileEntry> ParseServerIndex(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0;;) {
+    auto end = text.find("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return ParseLines(lines);
+}
+
+std::vector<FileEntry> ParseCacheIndex(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  lines.push_back(text.substr(start));
+  return ParseLines(lines);
+}
+
+std::string FormatFileIndex(const std::vector<FileEntry>& entries) {
+  std::string text;
+  for (const auto& entry : entries) {
+    text += entry.name;
+    text += '|';
+    text += entry.hash;
+    text += '|';
+    text += std::to_string(entry.size);
+    text += '\n';
+  }
+  return text;
+}
+
+std::vector<FileEntry> ChangedEntries(const std::vector<FileEntry>& locals, const std::vector<FileEntry>& server) {
+  std::unordered_map<std::string_view, std::string_view> localHash;
+  for (const auto& local : locals) localHash.emplace(local.name, local.hash);  // the first of a name wins
+  std::vector<FileEntry> changed;
+  for (const auto& entry : server) {
+    auto found = localHash.find(entry.name);
+    if (found == localHash.end() || found->second != entry.hash) changed.push_back(entry);
+  }
+  return changed;
+}
+
+std::string UnsafeNameReason(const std::string& name, const std::filesystem::path& abFolder) {
+  if (name.empty()) return "empty name";
+  if (name.front() == '/') return "absolute path";
+  if (name.find('\\') != std::string::npos) return "backslash";
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7f) return "control character";
+  }
+  bool named = false;
+  for (auto segment : Split(name, '/')) {
+    if (segment == "..") return "\"..\" segment";
+    if (!segment.empty() && segment != ".") named = true;
+  }
+  if (!named) return "names the folder itself";
+  // No ".." is left, so only a link inside the cache folder can lead out of it.
+  std::error_code error;
+  auto folder = std::filesystem::weakly_canonical(abFolder, error);
+  auto target = std::filesystem::weakly_canonical(abFolder / name, error);
+  if (error) return "cannot be resolved";
+  auto [folderEnd, targetEnd] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+  if (folderEnd != folder.end() || targetEnd == target.end()) return "resolves outside the cache folder";
+  return "";
+}
+
+std::vector<FileEntry> RefuseUnsafeNames(std::vector<FileEntry> entries, const std::filesystem::path& abFolder) {
+  std::erase_if(entries, [&](const FileEntry& entry) {
+    auto reason = UnsafeNameReason(entry.name, abFolder);
+    if (reason.empty()) return false;
+    Log::Error("Refuse unsafe file name", entry.name, "(" + reason + ")");
+    return true;
+  });
+  return entries;
+}
+
+bool IsBundle(const std::string& name) { return name.find(".ab") != std::string::npos && !name.ends_with(kManifestName); }
+
+EntryLayout LayoutOf(const FileEntry& entry, const std::string& root, const std::string& abFolder) {
+  EntryLayout layout;
+  layout.bundle = IsBundle(entry.name);
+  auto sent = layout.bundle ? entry.name + ".zip" : entry.name;
+  layout.address = JoinPath(root, sent);
+  layout.downloaded = JoinPath(abFolder, sent);
+  layout.file = JoinPath(abFolder, entry.name);
+  return layout;
+}
+
+}  // namespace brio::upgrade

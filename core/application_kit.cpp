@@ -1,9 +1,0 @@
-#include "core/application_kit.h"
-
-#include "engine/application.h"
-
-namespace brio {
-
-void ApplicationKit::Quit(int code) { engine::Application::Quit(code); }
-
-}  // namespace brio
