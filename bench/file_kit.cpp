@@ -16,6 +16,7 @@
 
 #include <brio/core/file_kit.h>
 #include "support/alloc_counter.h"
+#include "support/ratio.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -86,7 +87,7 @@ void SideBySide(benchmark::State& state, size_t bytes, const std::function<void(
   double megabytes = static_cast<double>(bytes) * static_cast<double>(state.iterations()) / 1e6;
   state.counters["ours_MBps"] = megabytes / oursTime;
   state.counters["tool_MBps"] = megabytes / theirsTime;
-  state.counters["ratio"] = theirsTime / oursTime;
+  brio::bench::ReportRatio(state, oursTime, theirsTime);
   state.counters["ours_allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
