@@ -30,6 +30,15 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Records show the time to the second: the kernel's coarse clock (its time
+// at the last tick, a few milliseconds behind at most) serves, and reading
+// it costs a fraction of a precise reading.
+std::time_t CoarseNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return now.tv_sec;
+}
+
 std::tm ToLocal(std::time_t time) {
   std::tm local{};
   localtime_r(&time, &local);
@@ -119,7 +128,7 @@ void LogFile::Close() {
 }
 
 void LogFile::Write(std::string_view condition, std::string_view stackTrace, engine::LogType type) {
-  const std::time_t now = std::chrono::system_clock::to_time_t(clock_ ? clock_() : std::chrono::system_clock::now());
+  const std::time_t now = clock_ ? std::chrono::system_clock::to_time_t(clock_()) : CoarseNow();
   ThreadRecord& record = ThisThreadRecord();
   std::string& text = record.text;
   text.clear();

@@ -45,6 +45,7 @@
 #include <string>
 #include <string_view>
 
+#include <brio/core/adaptive_mutex.h>
 #include <brio/engine/log.h>
 
 namespace brio {
@@ -52,7 +53,7 @@ namespace brio {
 class LogFile {
  public:
   // The local date and time come from this clock; the default reads the
-  // system clock. Called once per record, from the logging thread, outside
+  // system's coarse real-time clock (to the second, as records show it). Called once per record, from the logging thread, outside
   // the file's lock.
   using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -80,7 +81,7 @@ class LogFile {
   const std::string path_;
   const int64_t maxFileSize_;
   const WallClock clock_;  // empty: the system clock
-  mutable std::mutex mutex_;
+  mutable AdaptiveMutex mutex_;
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
   size_t buffered_ = 0;

@@ -36,12 +36,13 @@ void AppendText(std::string& out, const T& value) {
     out += std::string_view(value);
   } else if constexpr (std::is_same_v<V, char>) {
     out += value;
-  } else if constexpr (std::is_arithmetic_v<V> || std::is_enum_v<V>) {
-    if constexpr (std::is_enum_v<V>) {
-      fmt::format_to(std::back_inserter(out), "{}", static_cast<std::underlying_type_t<V>>(value));
-    } else {
-      fmt::format_to(std::back_inserter(out), "{}", value);
-    }
+  } else if constexpr (std::is_enum_v<V>) {
+    AppendText(out, static_cast<std::underlying_type_t<V>>(value));
+  } else if constexpr (std::is_integral_v<V>) {
+    const fmt::format_int digits(+value);  // short and char types as int
+    out.append(digits.data(), digits.size());
+  } else if constexpr (std::is_floating_point_v<V>) {
+    fmt::format_to(std::back_inserter(out), "{}", value);
   } else if constexpr (HasToStringMember<V>) {
     out += std::string(value.ToString());
   } else if constexpr (std::is_pointer_v<V>) {

@@ -28,6 +28,10 @@ LogState& State() {
 
 // A thread's message and trace buffers, reused for every message it logs.
 // Buffers grown by an unusually long message are let go again.
+struct ThreadBuffers {
+  std::string condition;
+  std::string trace;
+};
 constexpr size_t kKeptBufferSize = 64 * 1024;
 
 void Trim(std::string& buffer) {
@@ -91,8 +95,9 @@ void EngineLog::Write(LogType type, std::string_view message) {
                  message.data());
   }
   if (detail::ListenerRegistry::InsideCall()) return;  // a listener logging from inside its own call
-  thread_local std::string condition;
-  thread_local std::string trace;
+  thread_local ThreadBuffers buffers;
+  std::string& condition = buffers.condition;
+  std::string& trace = buffers.trace;
   condition.assign(message);
   trace.clear();
   if (type == LogType::Error || type == LogType::Assert || type == LogType::Exception) {

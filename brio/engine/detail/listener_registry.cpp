@@ -5,25 +5,33 @@
 namespace brio::engine::detail {
 namespace {
 
-thread_local int tWalks = 0;  // walks in progress on this thread
+// The calling thread's walks in progress and the slot that counts them;
+// threads spread over the slots in the order they first log.
+struct Walker {
+  int walks = 0;
+  int slot;
+  explicit Walker(int slots) {
+    static std::atomic<int> next{0};
+    slot = next.fetch_add(1, std::memory_order_relaxed) % slots;
+  }
+};
 
-// Threads spread over the slots in the order they first log.
-int ThisThreadSlot(int slots) {
-  static std::atomic<int> next{0};
-  thread_local const int slot = next.fetch_add(1, std::memory_order_relaxed) % slots;
-  return slot;
+Walker& ThisThread(int slots) {
+  thread_local Walker walker(slots);
+  return walker;
 }
 
 }  // namespace
 
-bool ListenerRegistry::InsideCall() { return tWalks > 0; }
+bool ListenerRegistry::InsideCall() { return ThisThread(kSlots).walks > 0; }
 
 void ListenerRegistry::CallAll(const std::string& condition, const std::string& stackTrace, LogType type) {
+  Walker& walker = ThisThread(kSlots);
   const uint32_t phase = phase_.load();
-  Slot& slot = walks_[phase & 1][ThisThreadSlot(kSlots)];
+  Slot& slot = walks_[phase & 1][walker.slot];
   slot.walks.fetch_add(1);
   const Snapshot& snapshot = *published_.load();
-  ++tWalks;
+  ++walker.walks;
   for (const std::shared_ptr<Listener>& listener : snapshot) {
     if (listener->removed.load(std::memory_order_acquire)) continue;
     try {
@@ -32,7 +40,7 @@ void ListenerRegistry::CallAll(const std::string& condition, const std::string& 
       // A failing listener must not take the logging thread down with it.
     }
   }
-  --tWalks;
+  --walker.walks;
   slot.walks.fetch_sub(1, std::memory_order_release);
 }
 
