@@ -30,6 +30,14 @@ class AsyncLoadThreadTest : public AssetTest {
         path, [this](const AssetLoadResult& result) { calls.push_back(result); }, type, std::move(userData), proi);
   }
 
+  // Bundle A loaded and ready, and a request queued for another of its assets.
+  AssetBundleWrapper* LoadAAndRequestItsSecondAsset() {
+    Build();
+    Assets().LoadAsset("Assets/A/one.txt");
+    Request("Assets/A/two.txt");
+    return Record("Assets/A");
+  }
+
   std::vector<AssetLoadResult> calls;
 };
 
@@ -128,10 +136,7 @@ TEST_F(AsyncLoadThreadTest, OnlyTheHighestQueueWithWorkStartsRequests) {
 }
 
 TEST_F(AsyncLoadThreadTest, ARequestWhoseBundleIsReadyStartsItsReadInTheFrameItIsPickedUp) {
-  Build();
-  Assets().LoadAsset("Assets/A/one.txt");
-  AssetBundleWrapper* a = Record("Assets/A");
-  Request("Assets/A/two.txt");
+  AssetBundleWrapper* a = LoadAAndRequestItsSecondAsset();
   ThreadPoolGate gate;  // the read stays pending
   Step();
   EXPECT_EQ(a->reference(), 1);  // the lane holds it while the read runs
@@ -145,10 +150,7 @@ TEST_F(AsyncLoadThreadTest, ARequestWhoseBundleIsReadyStartsItsReadInTheFrameItI
 // and every hold that the load had taken goes with it; enabled again, the
 // lane starts the request over and the counts end as if nothing had happened.
 TEST_F(AsyncLoadThreadTest, ALaneStoppedWhileItsReadWaitsGivesItsHoldBack) {
-  Build();
-  Assets().LoadAsset("Assets/A/one.txt");
-  AssetBundleWrapper* a = Record("Assets/A");
-  Request("Assets/A/two.txt");
+  AssetBundleWrapper* a = LoadAAndRequestItsSecondAsset();
   {
     ThreadPoolGate gate;  // the read stays pending
     Step();
@@ -228,6 +230,9 @@ TEST_F(SharedDependencyThreadTest, ASynchronousLoadTakesOverAPendingOpenAndTheCo
 TEST_F(AsyncLoadThreadTest, FailuresCallBackWithWhatWasFound) {
   Build();
   RemoveBundleFile("Assets/B");
+  // A is idle once called back; on a slow machine the other loads could take
+  // longer than `expire`, and the idle poll would unload it before the checks.
+  Assets().expire = 1e6f;
   LogCapture log;
   Request("Assets/A/missing.txt");
   Request("Assets/B/one.txt");
