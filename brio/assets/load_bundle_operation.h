@@ -3,7 +3,9 @@
 // shared by every load that needs that bundle while it is being opened.
 // The load that starts it does not count itself in `reference`; each load
 // that joins it later adds one, so whoever completes it can credit the new
-// record with one count per waiting load.
+// record with one count per waiting load. A load stopped while it waits
+// takes its one back, so `reference` is the number of waiting loads minus
+// one: -1 once none is left.
 #include <cstdint>
 #include <memory>
 

@@ -1,5 +1,6 @@
 // SysAsset: the asynchronous loads, their queues and lanes.
 #include <brio/assets/sys_asset.h>
+#include <brio/assets/detail/load_holds.h>
 #include <brio/core/log.h>
 
 namespace brio {
@@ -67,15 +68,16 @@ engine::FrameTask SysAsset::LaneTask(AssetLoaderQueue* queue, int32_t index) {
       record = FindBundle(bundleName);
     }
     if (record != nullptr && record->ready()) {
-      // The count keeps the record from being unloaded while the read runs.
-      record->Retain();
+      // The count keeps the record from being unloaded while the read runs
+      // (and goes back if the lane is stopped meanwhile).
+      detail::HeldCounts hold;
+      hold.Take(record);
       result.bundle = record;
       result.success = true;
       if (!record->isStreamedSceneAssetBundle()) {
         co_await engine::SubTask{WaitReqInternal(record->LoadAssetAsync(loader->path, loader->type))};
         result.asset = record->LoadAsset(loader->path, loader->type);
       }
-      record->Release();
     } else {
       Log::Error("Asset not found:", loader->path);
     }
@@ -100,68 +102,63 @@ std::shared_ptr<LoadBundleOperation> SysAsset::JoinOrStartOpen(const std::string
 // its open, and each waiting load gives one back when it ends; the bundle
 // itself receives its joiner count from whoever completes its open and one
 // count back from every other waiter. What remains is one count on each
-// dependency, held by the ready bundle.
+// dependency, held by the ready bundle. The holds and the joined opens give
+// their counts back when the task ends, however it ends.
 engine::FrameTask SysAsset::LoadBundleAsync(std::string bundleName, int32_t proi) {
   if (AssetBundleWrapper* record = FindBundle(bundleName); record != nullptr && record->ready()) co_return;
 
-  BetterList<AssetBundleWrapper*> held;  // the dependency records, one count each
+  detail::HeldCounts held;  // the dependency records, one count each
   const std::vector<std::string> deps = GetAllDependencies(bundleName);
   if (AssetBundleWrapper* record = FindBundle(bundleName); record != nullptr && deps.empty()) {
-    record->AddDependencies(held);
+    record->AddDependencies(held.records());
     co_return;
   }
 
-  BetterList<std::shared_ptr<LoadBundleOperation>> opens;  // per name of deps; null when registered
+  detail::JoinedOpens opens(*this);  // per name of deps; null when registered
   for (const std::string& name : deps) {
     if (AssetBundleWrapper* record = FindBundle(name)) {
-      record->Retain();
-      held.Add(record);
-      opens.Add(nullptr);
+      held.Take(record);
+      opens.Add(name, nullptr);
       continue;
     }
-    opens.Add(JoinOrStartOpen(name));
+    opens.Add(name, JoinOrStartOpen(name));
     // Low-priority loads start one open per frame to spread the cost.
     if (proi > LoaderPriority::Normal) co_await engine::NextFrame{};
   }
 
-  for (int32_t i = 0; i < opens.Count(); ++i) {
+  for (size_t i = 0; i < opens.size(); ++i) {
     std::shared_ptr<LoadBundleOperation> operation = opens[i];
     if (!operation) continue;
     const std::string& name = deps[i];
     if (!operation->done()) co_await engine::SubTask{WaitReqInternal(operation)};
+    opens.Settle(i);
     auto pending = name2req.find(name);
     if (pending != name2req.end() && pending->second == operation) {
       name2req.erase(pending);
       if (operation->success() && FindBundle(name) == nullptr) {
         AssetBundleWrapper* record = CreateBundle(name, operation->assetBundle());
         AddBundle(record);
-        record->Retain();
         record->AddReference(operation->reference());
-        held.Add(record);
+        held.Take(record);
       }
     } else if (AssetBundleWrapper* record = FindBundle(name)) {
-      held.Add(record);  // the completer took this load's count
+      held.Adopt(record);  // the completer took this load's count
     }
   }
-  for (auto& operation : opens) operation.reset();
 
-  auto releaseHeld = [&held] {
-    for (AssetBundleWrapper* record : held) record->Release();
-  };
-  if (held.Count() < static_cast<int32_t>(deps.size())) {
-    releaseHeld();
-    co_return;  // a dependency failed; the lane reports the asset missing
-  }
-  for (AssetBundleWrapper* record : held) AttachRegisteredDependencies(record);
+  if (held.Count() < static_cast<int32_t>(deps.size())) co_return;  // a dependency failed; the lane reports the asset missing
+  for (AssetBundleWrapper* record : held.records()) AttachRegisteredDependencies(record);
 
   if (AssetBundleWrapper* record = FindBundle(bundleName)) {
-    record->AddDependencies(held);
-    releaseHeld();
+    record->AddDependencies(held.records());
     co_return;
   }
 
-  std::shared_ptr<LoadBundleOperation> operation = JoinOrStartOpen(bundleName);
+  detail::JoinedOpens own(*this);
+  own.Add(bundleName, JoinOrStartOpen(bundleName));
+  std::shared_ptr<LoadBundleOperation> operation = own[0];
   co_await engine::SubTask{WaitReqInternal(operation)};
+  own.Settle(0);
   auto pending = name2req.find(bundleName);
   if (pending != name2req.end() && pending->second == operation) {
     name2req.erase(pending);
@@ -169,12 +166,11 @@ engine::FrameTask SysAsset::LoadBundleAsync(std::string bundleName, int32_t proi
       AssetBundleWrapper* record = CreateBundle(bundleName, operation->assetBundle());
       AddBundle(record);
       record->AddReference(operation->reference());
-      record->AddDependencies(held);
+      record->AddDependencies(held.records());
     }
   } else if (AssetBundleWrapper* record = FindBundle(bundleName)) {
     record->Release();
   }
-  releaseHeld();
 }
 
 }  // namespace brio

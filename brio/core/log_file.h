@@ -15,8 +15,8 @@
 // whatever the machine's locale.
 //
 // Records are buffered (UTF-8 as given, no byte-order mark, no flush after
-// each record); they reach the disk when the buffer fills, at a rotation and
-// at Close(). The size that decides a rotation counts every byte handed to
+// each record); they reach the disk when the 64 KiB buffer fills, at a
+// rotation and at Close(). The size that decides a rotation counts every byte handed to
 // the file (its length when opened plus each record since), so it is the
 // length the file has once flushed and does not depend on when the buffer
 // happens to be written out.
@@ -32,16 +32,20 @@
 // the file is not open, records are dropped.
 //
 // Safe from any thread: writing a record, the size check and the rotation
-// are one critical section, so records are whole and never interleaved.
+// are one critical section, so records are whole and never interleaved. A
+// record is formatted before that, in a buffer of the calling thread's own,
+// so that the lock covers only copying it into the file's buffer; its time
+// is read then too, so a record carries the moment it was logged.
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
+#include <brio/core/adaptive_mutex.h>
 #include <brio/engine/log.h>
 
 namespace brio {
@@ -49,7 +53,8 @@ namespace brio {
 class LogFile {
  public:
   // The local date and time come from this clock; the default reads the
-  // system clock. Called under the file's lock.
+  // system's coarse real-time clock (to the second, as records show it). Called once per record, from the logging thread, outside
+  // the file's lock.
   using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
   // Opens `path` for appending, creating it if needed.
@@ -67,20 +72,21 @@ class LogFile {
   bool isOpen() const;
 
  private:
+  // All under mutex_.
   void Reopen();
   void Rotate(std::time_t now);
-  const std::string& Timestamp(std::time_t now);
+  void Append(std::string_view record);
+  void Flush();
 
   const std::string path_;
   const int64_t maxFileSize_;
-  const WallClock clock_;
-  mutable std::mutex mutex_;
-  std::FILE* file_ = nullptr;
+  const WallClock clock_;  // empty: the system clock
+  mutable AdaptiveMutex mutex_;
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  size_t buffered_ = 0;
   int64_t length_ = 0;
-  std::time_t stampSecond_ = -1;  // the second that stamp_ shows
-  std::string stamp_;
   std::time_t failedRotation_ = -1;  // the second whose rotated name was taken
-  std::string record_;  // reused for every record, under the lock
 };
 
 }  // namespace brio

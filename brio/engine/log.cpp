@@ -6,26 +6,16 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <utility>
-#include <vector>
+
+#include <brio/engine/detail/listener_registry.h>
 
 namespace brio::engine {
 namespace {
 
-struct Listener {
-  int64_t id;
-  LogListener callback;
-};
-using ListenerList = std::vector<Listener>;
-
-// Listeners are published as an immutable snapshot, so that writing a message
-// never holds a lock while a listener runs (a listener may log in turn).
 struct LogState {
-  std::mutex mutex;
-  std::shared_ptr<const ListenerList> listeners = std::make_shared<ListenerList>();
-  int64_t nextId = 1;
+  detail::ListenerRegistry listeners;
   std::atomic<bool> echo{false};
   std::atomic<int> echoLevel{static_cast<int>(LogType::Warning)};
   std::mutex consoleMutex;
@@ -36,7 +26,17 @@ LogState& State() {
   return *state;
 }
 
-thread_local int t_depth = 0;
+// A thread's message and trace buffers, reused for every message it logs.
+// Buffers grown by an unusually long message are let go again.
+struct ThreadBuffers {
+  std::string condition;
+  std::string trace;
+};
+constexpr size_t kKeptBufferSize = 64 * 1024;
+
+void Trim(std::string& buffer) {
+  if (buffer.capacity() > kKeptBufferSize) std::string().swap(buffer);
+}
 
 bool Mirrors(LogType type, LogType level) {
   if (level == LogType::Log) return true;
@@ -87,31 +87,25 @@ std::string CaptureStackTrace(int skip) {
 
 void EngineLog::Write(LogType type, std::string_view message) {
   LogState& state = State();
-  std::string condition(message);
-  std::string trace;
+  if (state.echo.load(std::memory_order_relaxed) &&
+      Mirrors(type, static_cast<LogType>(state.echoLevel.load(std::memory_order_relaxed)))) {
+    std::string_view name = LogTypeName(type);
+    std::lock_guard lock(state.consoleMutex);
+    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(), static_cast<int>(message.size()),
+                 message.data());
+  }
+  if (detail::ListenerRegistry::InsideCall()) return;  // a listener logging from inside its own call
+  thread_local ThreadBuffers buffers;
+  std::string& condition = buffers.condition;
+  std::string& trace = buffers.trace;
+  condition.assign(message);
+  trace.clear();
   if (type == LogType::Error || type == LogType::Assert || type == LogType::Exception) {
     trace = CaptureStackTrace(2);
   }
-  if (state.echo.load(std::memory_order_relaxed) &&
-      Mirrors(type, static_cast<LogType>(state.echoLevel.load(std::memory_order_relaxed)))) {
-    std::lock_guard lock(state.consoleMutex);
-    std::fprintf(stderr, "[%s] %s\n", std::string(LogTypeName(type)).c_str(), condition.c_str());
-  }
-  if (t_depth > 0) return;  // a listener logging from inside its own call
-  std::shared_ptr<const ListenerList> listeners;
-  {
-    std::lock_guard lock(state.mutex);
-    listeners = state.listeners;
-  }
-  ++t_depth;
-  for (const Listener& listener : *listeners) {
-    try {
-      listener.callback(condition, trace, type);
-    } catch (...) {
-      // A failing listener must not take the logging thread down with it.
-    }
-  }
-  --t_depth;
+  state.listeners.CallAll(condition, trace, type);
+  Trim(condition);
+  Trim(trace);
 }
 
 void EngineLog::Exception(const std::exception& error) { Write(LogType::Exception, error.what()); }
@@ -126,25 +120,9 @@ void EngineLog::CurrentException() {
   }
 }
 
-int64_t EngineLog::Subscribe(LogListener listener) {
-  LogState& state = State();
-  std::lock_guard lock(state.mutex);
-  auto next = std::make_shared<ListenerList>(*state.listeners);
-  int64_t id = state.nextId++;
-  next->push_back({id, std::move(listener)});
-  state.listeners = std::move(next);
-  return id;
-}
+int64_t EngineLog::Subscribe(LogListener listener) { return State().listeners.Add(std::move(listener)); }
 
-void EngineLog::Unsubscribe(int64_t id) {
-  LogState& state = State();
-  std::lock_guard lock(state.mutex);
-  auto next = std::make_shared<ListenerList>();
-  for (const Listener& listener : *state.listeners) {
-    if (listener.id != id) next->push_back(listener);
-  }
-  state.listeners = std::move(next);
-}
+void EngineLog::Unsubscribe(int64_t id) { State().listeners.Remove(id); }
 
 void EngineLog::SetConsoleLevel(LogType level) { State().echoLevel.store(static_cast<int>(level)); }
 void EngineLog::SetConsoleEcho(bool on) { State().echo.store(on); }

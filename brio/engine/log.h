@@ -1,7 +1,8 @@
 #pragma once
 // The engine's log: messages at five levels, a stack trace for errors,
 // assertions and exceptions, and subscribers that receive every message on
-// the thread that logged it. Safe to use from any thread.
+// the thread that logged it. Safe to use from any thread; writing a message
+// allocates nothing in steady state (errors add their stack trace).
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -29,9 +30,17 @@ class EngineLog {
   static void CurrentException();
 
   // Listeners are called on the logging thread, possibly on several threads
-  // at once; a listener may log itself (it is not called for its own message
-  // recursively on the same thread). Returns an id for Unsubscribe.
+  // at once, in the order they subscribed; a message costs no lock and no
+  // copy of the list. A listener may log itself (it is not called for its
+  // own message recursively on the same thread), and may subscribe or
+  // unsubscribe listeners, itself included, from inside its call. Returns an
+  // id for Unsubscribe.
   static int64_t Subscribe(LogListener listener);
+  // Once Unsubscribe returns, the listener is not called again and no call
+  // of it is still running, so its owner may go at once. Called from inside
+  // a listener's call it cannot wait for calls on other threads (that could
+  // wait for itself): it only makes sure no new call begins, this thread's
+  // current message included.
   static void Unsubscribe(int64_t id);
 
   // Mirror messages of at least this level to standard error (off by default

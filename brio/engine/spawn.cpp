@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include <brio/core/log.h>
 #include <brio/engine/error.h>
+#include <brio/engine/log.h>
 #include <brio/engine/reflection.h>
 #include <brio/engine/value_codec.h>
 
@@ -58,8 +58,9 @@ class Builder {
         }
         auto field = pending.info->FindField(pending.object, name);
         if (!field || field.member->codec == nullptr) {
-          Log::Warn(AtPlace(source_, value.place,
-                            fmt::format("{} has no serialised field {}; it is ignored", pending.info->name(), name)));
+          EngineLog::Write(LogType::Warning,
+                           AtPlace(source_, value.place,
+                                   fmt::format("{} has no serialised field {}; it is ignored", pending.info->name(), name)));
         }
       }
       ReadFields(*pending.info, pending.object, pending.templ->fields, context);

@@ -1,6 +1,7 @@
 #include <brio/engine/thread_pool.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -12,6 +13,9 @@
 namespace brio::engine {
 namespace {
 
+// Outside the pool, so that it reads true to the last work item that runs.
+std::atomic<bool> gStopping{false};
+
 class Pool {
  public:
   Pool() {
@@ -19,6 +23,7 @@ class Pool {
     for (int i = 0; i < count; ++i) workers_.emplace_back([this] { Run(); });
   }
   ~Pool() {
+    gStopping.store(true);
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -62,7 +67,7 @@ class Pool {
 };
 
 Pool& Instance() {
-  static Pool pool;  // joined at exit, after finishing the queued work
+  static Pool pool;  // joined at exit, after finishing the queued work (see stopping())
   return pool;
 }
 
@@ -70,5 +75,6 @@ Pool& Instance() {
 
 void ThreadPool::Queue(std::function<void()> work) { Instance().Queue(std::move(work)); }
 int ThreadPool::WorkerCount() { return Instance().Count(); }
+bool ThreadPool::stopping() { return gStopping.load(); }
 
 }  // namespace brio::engine

@@ -6,7 +6,7 @@
 
 #include "asset_fixture.h"
 #include "support/log_capture.h"
-#include "thread_pool_gate.h"
+#include "support/thread_pool_gate.h"
 
 namespace brio::test {
 namespace {
@@ -28,6 +28,14 @@ class AsyncLoadThreadTest : public AssetTest {
                   AssetKind type = AssetKind::Any) {
     return Assets().LoadAssetAsync(
         path, [this](const AssetLoadResult& result) { calls.push_back(result); }, type, std::move(userData), proi);
+  }
+
+  // Bundle A loaded and ready, and a request queued for another of its assets.
+  AssetBundleWrapper* LoadAAndRequestItsSecondAsset() {
+    Build();
+    Assets().LoadAsset("Assets/A/one.txt");
+    Request("Assets/A/two.txt");
+    return Record("Assets/A");
   }
 
   std::vector<AssetLoadResult> calls;
@@ -128,10 +136,7 @@ TEST_F(AsyncLoadThreadTest, OnlyTheHighestQueueWithWorkStartsRequests) {
 }
 
 TEST_F(AsyncLoadThreadTest, ARequestWhoseBundleIsReadyStartsItsReadInTheFrameItIsPickedUp) {
-  Build();
-  Assets().LoadAsset("Assets/A/one.txt");
-  AssetBundleWrapper* a = Record("Assets/A");
-  Request("Assets/A/two.txt");
+  AssetBundleWrapper* a = LoadAAndRequestItsSecondAsset();
   ThreadPoolGate gate;  // the read stays pending
   Step();
   EXPECT_EQ(a->reference(), 1);  // the lane holds it while the read runs
@@ -139,6 +144,45 @@ TEST_F(AsyncLoadThreadTest, ARequestWhoseBundleIsReadyStartsItsReadInTheFrameItI
   StepUntil([&] { return !calls.empty(); });
   EXPECT_EQ(a->reference(), 0);
   EXPECT_TRUE(a->IsLoaded("Assets/A/two.txt"));
+}
+
+// The service is disabled while a lane waits: its frame task stops there,
+// and every hold that the load had taken goes with it; enabled again, the
+// lane starts the request over and the counts end as if nothing had happened.
+TEST_F(AsyncLoadThreadTest, ALaneStoppedWhileItsReadWaitsGivesItsHoldBack) {
+  AssetBundleWrapper* a = LoadAAndRequestItsSecondAsset();
+  {
+    ThreadPoolGate gate;  // the read stays pending
+    Step();
+    ASSERT_EQ(a->reference(), 1);
+    Assets().set_enabled(false);
+    EXPECT_EQ(a->reference(), 0);
+  }
+  Assets().set_enabled(true);
+  StepUntil([&] { return !calls.empty(); });
+  EXPECT_TRUE(calls[0].success);
+  EXPECT_EQ(a->reference(), 0);
+}
+
+TEST_F(SharedDependencyThreadTest, LoadsStoppedWhileTheirOpensArePendingGiveTheirCountsBack) {
+  Assets().LoadAsset("Assets/Shared/one.txt");  // registered: the load takes a count on it
+  Request("Assets/A/one.txt");
+  Request("Assets/B/one.txt");
+  {
+    ThreadPoolGate gate;
+    Step();
+    ASSERT_NE(Assets().FindRequest(BundleOf("Assets/A")), nullptr);
+    ASSERT_NE(Assets().FindRequest(BundleOf("Assets/B")), nullptr);
+    EXPECT_EQ(Record("Assets/Shared")->reference(), 2);  // one per waiting load
+    Assets().set_enabled(false);
+    EXPECT_EQ(Record("Assets/Shared")->reference(), 0);
+  }
+  Assets().set_enabled(true);
+  StepUntil([&] { return calls.size() == 2; });
+  EXPECT_TRUE(calls[0].success && calls[1].success);
+  EXPECT_EQ(Record("Assets/Shared")->reference(), 2);  // one per ready bundle depending on it
+  EXPECT_EQ(Record("Assets/A")->reference(), 0);
+  EXPECT_EQ(Record("Assets/B")->reference(), 0);
 }
 
 TEST_F(SharedDependencyThreadTest, TwoLoadsSharingAMissingDependencyOpenItOnceAndBalanceItsCount) {
@@ -186,6 +230,9 @@ TEST_F(SharedDependencyThreadTest, ASynchronousLoadTakesOverAPendingOpenAndTheCo
 TEST_F(AsyncLoadThreadTest, FailuresCallBackWithWhatWasFound) {
   Build();
   RemoveBundleFile("Assets/B");
+  // A is idle once called back; on a slow machine the other loads could take
+  // longer than `expire`, and the idle poll would unload it before the checks.
+  Assets().expire = 1e6f;
   LogCapture log;
   Request("Assets/A/missing.txt");
   Request("Assets/B/one.txt");

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include <brio/engine/bundle/asset_decoders.h>
@@ -16,6 +14,7 @@
 #include "support/log_capture.h"
 #include "support/media_samples.h"
 #include "support/temp_dir.h"
+#include "support/thread_pool_gate.h"
 
 namespace brio::engine {
 namespace {
@@ -184,25 +183,7 @@ TEST_F(BundleTest, ThreadPoolReadsAndPollingMeetOneAssetPerName) {
 
 TEST_F(BundleTest, ThreadPoolBusyReadingTheResultFinishesTheLoadOnTheReader) {
   OpenContent();
-  // Occupy every worker, so that nothing queued after them can start.
-  std::mutex mutex;
-  std::condition_variable changed;
-  int blocked = 0;
-  bool release = false;
-  for (int i = 0; i < ThreadPool::WorkerCount(); ++i) {
-    ThreadPool::Queue([&] {
-      std::unique_lock lock(mutex);
-      ++blocked;
-      changed.notify_all();
-      changed.wait(lock, [&] { return release; });
-      --blocked;
-      changed.notify_all();
-    });
-  }
-  {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [&] { return blocked == ThreadPool::WorkerCount(); });
-  }
+  test::ThreadPoolGate gate;  // nothing queued after it can start
   auto open = Bundle::OpenAsync(file, 64);
   EXPECT_TRUE(open->keepWaiting());
   std::shared_ptr<Bundle> bundle = open->result();  // runs here: the pool is busy
@@ -211,10 +192,42 @@ TEST_F(BundleTest, ThreadPoolBusyReadingTheResultFinishesTheLoadOnTheReader) {
   EXPECT_TRUE(read->keepWaiting());
   EXPECT_TRUE(read->result().alive());
   EXPECT_TRUE(read->done());
-  std::unique_lock lock(mutex);
-  release = true;
-  changed.notify_all();
-  changed.wait(lock, [&] { return blocked == 0; });  // the workers are done with this frame's locals
+}
+
+// The main thread lets go of a bundle while a read of it waits on the pool:
+// the bundle and what it loaded end there and then, on the main thread, and
+// the read, when a worker reaches it, finds nothing to load into.
+TEST_F(BundleTest, ThreadPoolReadQueuedWhenTheBundleIsReleasedLeavesItsEndToTheMainThread) {
+  auto bundle = OpenContent();
+  Weak<Object> text = bundle->Load("Assets/C/readme.txt");
+  ASSERT_TRUE(text.alive());
+  std::shared_ptr<AssetReadRequest> read;
+  {
+    test::ThreadPoolGate gate;
+    read = bundle->LoadAsync("Assets/C/icon.png", AssetKind::Texture);
+    bundle.reset();
+    EXPECT_FALSE(text.alive());
+  }
+  while (read->keepWaiting()) std::this_thread::yield();
+  EXPECT_FALSE(read->result().alive());
+}
+
+// The same with an open: the main thread takes the bundle from a finished
+// open, loads from it and drops both; whatever order the pool lets go of its
+// part in, the assets end with the main thread's last reference.
+TEST_F(BundleTest, ThreadPoolOpenDroppedAfterUseLeavesItsEndToTheMainThread) {
+  OpenContent();
+  for (int round = 0; round < 50; ++round) {
+    auto open = Bundle::OpenAsync(file, 64);
+    while (open->keepWaiting()) {}
+    std::shared_ptr<Bundle> bundle = open->result();
+    ASSERT_TRUE(bundle);
+    Weak<Object> text = bundle->Load("Assets/C/readme.txt");
+    bundle.reset();
+    ASSERT_TRUE(text.alive());  // the open still holds its result
+    open.reset();
+    ASSERT_FALSE(text.alive()) << round;
+  }
 }
 
 TEST_F(BundleTest, ThreadedReadsRacingAnUnloadEndEmptyOrExpired) {

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -132,6 +134,79 @@ TEST(ThreadWorker, DestroyingARunningWorkerStopsIt) {
   const int afterDestruction = calls;
   Settle();
   EXPECT_EQ(calls, afterDestruction);
+}
+
+// Every way the owner and the callback may stop or restart the worker at the
+// same moment, each repeated so that the two threads meet in every order.
+// After the owner's Dispose returns, the callbacks have been released (the
+// token they hold is back to one owner): no call can happen any more.
+TEST(ThreadWorker, OwnerAndCallbackStoppingOrRestartingAtOnceIsSafe) {
+  struct Round {
+    std::shared_ptr<int> token = std::make_shared<int>(0);
+    std::atomic<int> calls{0};
+    std::atomic<int> active{0};
+    std::atomic<bool> overlapped{false};
+    std::atomic<bool> restarted{false};
+    std::atomic<bool> ownerActing{false};
+    ThreadWorker worker;  // last: stopped before the state its callbacks use goes
+    // A callback that never overlaps another call of this worker unnoticed.
+    ThreadWorker::Action Counting(std::function<void(Round&)> then) {
+      return [this, token = token, then = std::move(then)] {
+        if (++active > 1) overlapped = true;
+        ++calls;
+        then(*this);
+        --active;
+      };
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Round&)> inCallback;  // on the second call
+    std::function<void(Round&)> owner;       // once the first call has happened
+  };
+  const Case cases[] = {
+      {"both dispose",
+       [](Round& r) {
+         while (!r.ownerActing.load()) std::this_thread::yield();
+         r.worker.Dispose();
+       },
+       [](Round& r) { r.worker.Dispose(); }},
+      {"owner polls running while the callback disposes", [](Round& r) { r.worker.Dispose(); },
+       [](Round& r) {
+         while (r.worker.running()) std::this_thread::yield();
+         r.worker.Dispose();
+       }},
+      {"callback restarts while the owner polls and disposes",
+       [](Round& r) {
+         if (r.restarted.exchange(true)) return;
+         r.worker.Start(r.Counting([](Round&) {}), 0);
+       },
+       [](Round& r) {
+         while (!r.restarted.load()) (void)r.worker.running();
+         r.worker.Dispose();
+       }},
+      {"callback disposes and restarts while the owner disposes",
+       [](Round& r) {
+         r.worker.Dispose();
+         if (!r.restarted.exchange(true)) r.worker.Start(r.Counting([](Round&) {}), 0);
+       },
+       [](Round& r) { r.worker.Dispose(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 200; ++i) {
+      Round round;
+      round.worker.Start(round.Counting([&c](Round& r) {
+        if (r.calls.load() == 2) c.inCallback(r);
+      }), 0);
+      WaitUntil([&] { return round.calls.load() >= 1; });
+      round.ownerActing = true;
+      c.owner(round);
+      ASSERT_FALSE(round.worker.running());
+      ASSERT_EQ(round.token.use_count(), 1) << "round " << i;
+      ASSERT_FALSE(round.overlapped.load()) << "round " << i;
+    }
+  }
 }
 
 }  // namespace

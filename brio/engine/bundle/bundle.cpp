@@ -1,5 +1,8 @@
 #include <brio/engine/bundle/bundle.h>
 
+#include <mutex>
+#include <unordered_map>
+
 #include <brio/engine/bundle/asset_decoders.h>
 #include <brio/engine/bundle/bundle_archive.h>
 #include <brio/engine/log.h>
@@ -13,10 +16,50 @@ bool KindMatches(AssetKind stored, AssetKind asked) {
 
 }  // namespace
 
-Bundle::Bundle(std::shared_ptr<const BundleArchive> archive)
-    : path_(archive->source()), archive_(std::move(archive)) {}
+// The archive and the loaded assets, under one lock, shared by the bundle
+// with its reads on the thread pool. Unloading takes both out; a read that
+// finds the archive gone keeps nothing.
+struct Bundle::Contents {
+  mutable std::mutex mutex;
+  std::shared_ptr<const BundleArchive> archive;
+  std::unordered_map<std::string, std::shared_ptr<Object>> loaded;
 
-Bundle::~Bundle() = default;
+  std::shared_ptr<const BundleArchive> Archive() const {
+    std::lock_guard lock(mutex);
+    return archive;
+  }
+
+  Weak<Object> Load(std::string_view name, AssetKind kind) {
+    auto current = Archive();
+    if (!current) return {};
+    const BundleEntry* entry = current->Find(name);
+    if (entry == nullptr || !KindMatches(entry->kind, kind)) return {};
+    {
+      std::lock_guard lock(mutex);
+      if (auto found = loaded.find(entry->name); found != loaded.end()) return found->second.get();
+    }
+    // Read and decode outside the lock, so that reads of different assets
+    // run side by side; the first to finish is kept.
+    std::shared_ptr<Object> asset;
+    try {
+      asset = AssetDecoders::Decode(entry->name, entry->kind, current->Read(*entry));
+    } catch (const std::exception& error) {
+      EngineLog::Write(LogType::Error,
+                       "Cannot load asset " + entry->name + " from bundle " + current->source() + ": " + error.what());
+      return {};
+    }
+    std::lock_guard lock(mutex);
+    if (archive != current) return {};  // unloaded meanwhile; nobody has seen `asset`
+    return loaded.emplace(entry->name, std::move(asset)).first->second.get();
+  }
+};
+
+Bundle::Bundle(std::shared_ptr<const BundleArchive> archive)
+    : path_(archive->source()), contents_(std::make_shared<Contents>()) {
+  contents_->archive = std::move(archive);
+}
+
+Bundle::~Bundle() { UnloadAll(); }
 
 std::shared_ptr<Bundle> Bundle::Open(const std::string& path, uint64_t offset) {
   try {
@@ -31,67 +74,41 @@ std::shared_ptr<BundleOpenRequest> Bundle::OpenAsync(const std::string& path, ui
   return BundleOpenRequest::Start([path, offset] { return Open(path, offset); });
 }
 
-std::shared_ptr<const BundleArchive> Bundle::archive() const {
-  std::lock_guard lock(mutex_);
-  return archive_;
-}
-
-bool Bundle::isOpen() const { return archive() != nullptr; }
+bool Bundle::isOpen() const { return contents_->Archive() != nullptr; }
 
 bool Bundle::holdsScenes() const {
-  auto archive = this->archive();
+  auto archive = contents_->Archive();
   return archive && archive->sceneBundle();
 }
 
 std::vector<std::string> Bundle::assetNames() const {
   std::vector<std::string> names;
-  if (auto archive = this->archive()) {
+  if (auto archive = contents_->Archive()) {
     for (const BundleEntry& entry : archive->entries()) names.push_back(entry.name);
   }
   return names;
 }
 
 bool Bundle::Contains(std::string_view name) const {
-  auto archive = this->archive();
+  auto archive = contents_->Archive();
   return archive && archive->Find(name) != nullptr;
 }
 
-Weak<Object> Bundle::Load(std::string_view name, AssetKind kind) {
-  auto archive = this->archive();
-  if (!archive) return {};
-  const BundleEntry* entry = archive->Find(name);
-  if (entry == nullptr || !KindMatches(entry->kind, kind)) return {};
-  {
-    std::lock_guard lock(mutex_);
-    if (auto found = loaded_.find(entry->name); found != loaded_.end()) return found->second.get();
-  }
-  // Read and decode outside the lock, so that reads of different assets
-  // run side by side; the first to finish is kept.
-  std::shared_ptr<Object> asset;
-  try {
-    asset = AssetDecoders::Decode(entry->name, entry->kind, archive->Read(*entry));
-  } catch (const std::exception& error) {
-    EngineLog::Write(LogType::Error, "Cannot load asset " + entry->name + " from bundle " + path_ + ": " + error.what());
-    return {};
-  }
-  std::lock_guard lock(mutex_);
-  if (archive_ != archive) return {};  // unloaded meanwhile
-  return loaded_.emplace(entry->name, std::move(asset)).first->second.get();
-}
+Weak<Object> Bundle::Load(std::string_view name, AssetKind kind) { return contents_->Load(name, kind); }
 
 std::shared_ptr<AssetReadRequest> Bundle::LoadAsync(std::string_view name, AssetKind kind) {
-  return AssetReadRequest::Start([self = shared_from_this(), key = std::string(name), kind] {
-    return self->Load(key, kind);
+  return AssetReadRequest::Start([contents = contents_, key = std::string(name), kind] {
+    return contents->Load(key, kind);
   });
 }
 
 bool Bundle::IsLoaded(std::string_view name) const {
-  std::lock_guard lock(mutex_);
-  return loaded_.contains(std::string(name));
+  std::lock_guard lock(contents_->mutex);
+  return contents_->loaded.contains(std::string(name));
 }
 
 std::optional<std::vector<uint8_t>> Bundle::ReadScene(std::string_view name) const {
-  auto archive = this->archive();
+  auto archive = contents_->Archive();
   if (!archive) return std::nullopt;
   const BundleEntry* entry = archive->Find(name);
   if (entry == nullptr || entry->kind != AssetKind::Scene) return std::nullopt;
@@ -104,11 +121,11 @@ std::optional<std::vector<uint8_t>> Bundle::ReadScene(std::string_view name) con
 }
 
 void Bundle::Unload(std::string_view name) {
-  std::shared_ptr<Object> last;  // destroyed outside the lock
-  std::lock_guard lock(mutex_);
-  if (auto found = loaded_.find(std::string(name)); found != loaded_.end()) {
+  std::shared_ptr<Object> last;  // destroyed outside the lock, after it
+  std::lock_guard lock(contents_->mutex);
+  if (auto found = contents_->loaded.find(std::string(name)); found != contents_->loaded.end()) {
     last = std::move(found->second);
-    loaded_.erase(found);
+    contents_->loaded.erase(found);
   }
 }
 
@@ -116,9 +133,9 @@ void Bundle::UnloadAll() {
   std::unordered_map<std::string, std::shared_ptr<Object>> assets;
   std::shared_ptr<const BundleArchive> archive;
   {
-    std::lock_guard lock(mutex_);
-    assets.swap(loaded_);
-    archive.swap(archive_);
+    std::lock_guard lock(contents_->mutex);
+    assets.swap(contents_->loaded);
+    archive.swap(contents_->archive);
   }
 }
 

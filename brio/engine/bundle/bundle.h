@@ -4,6 +4,14 @@
 // unloading one asset, or the whole bundle, destroys what was loaded, so
 // every link to it reads absent.
 //
+// A bundle ends on the thread that lets go of it last, and unloads what it
+// loaded there. Reads on the thread pool never hold the bundle itself (only
+// the file and the table of loaded assets they share with it), so a bundle
+// released while a read is queued or running ends at once on its owner's
+// thread - the main thread, which reads the weak links - and the read finds
+// it unloaded. What such a read decoded meanwhile was never handed out; it
+// is dropped on the worker that made it.
+//
 // Failures are written to the engine log with the file's path and the
 // reason, and give an empty result: a file that cannot be opened or is no
 // valid bundle, an asset whose bytes do not decode. Asking for a name the
@@ -11,11 +19,9 @@
 // without a log line (the asset service reports misses itself).
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <brio/engine/bundle/pending_load.h>
@@ -29,7 +35,7 @@ class BundleArchive;
 using BundleOpenRequest = PendingLoad<std::shared_ptr<Bundle>>;
 using AssetReadRequest = PendingLoad<Weak<Object>>;
 
-class Bundle : public std::enable_shared_from_this<Bundle> {
+class Bundle {
  public:
   // Opens the bundle whose data begins `offset` bytes into the file.
   static std::shared_ptr<Bundle> Open(const std::string& path, uint64_t offset);
@@ -38,6 +44,7 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
 
   Bundle(const Bundle&) = delete;
   Bundle& operator=(const Bundle&) = delete;
+  // Unloads everything, as UnloadAll does.
   ~Bundle();
 
   const std::string& path() const { return path_; }
@@ -52,7 +59,8 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
   // scene), loading it on first request. Empty for a scene bundle.
   Weak<Object> Load(std::string_view name, AssetKind kind = AssetKind::Any);
   // The same read on the thread pool; Load afterwards finds the asset
-  // already loaded.
+  // already loaded. The read gives nothing if the bundle is unloaded (or
+  // released) before it ends.
   std::shared_ptr<AssetReadRequest> LoadAsync(std::string_view name, AssetKind kind = AssetKind::Any);
   // Whether the asset is loaded now.
   bool IsLoaded(std::string_view name) const;
@@ -68,13 +76,12 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
   void UnloadAll();
 
  private:
+  struct Contents;
   explicit Bundle(std::shared_ptr<const BundleArchive> archive);
-  std::shared_ptr<const BundleArchive> archive() const;
 
   std::string path_;
-  mutable std::mutex mutex_;  // the archive link and the loaded assets, touched by worker reads
-  std::shared_ptr<const BundleArchive> archive_;
-  std::unordered_map<std::string, std::shared_ptr<Object>> loaded_;
+  // Shared with the reads on the thread pool.
+  std::shared_ptr<Contents> contents_;
 };
 
 }  // namespace brio::engine

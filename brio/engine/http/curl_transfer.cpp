@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <brio/engine/error.h>
+#include <brio/engine/thread_pool.h>
 
 namespace brio::engine {
 namespace {
@@ -68,10 +69,11 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, HttpBodySink sink) : sink
       stallLimit_ = std::chrono::milliseconds(request.timeoutMs);
       lastProgress_ = std::chrono::steady_clock::now();
       Set(handle_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
-      Set(handle_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
-      Set(handle_, CURLOPT_XFERINFODATA, this);
-      Set(handle_, CURLOPT_NOPROGRESS, 0L);
     }
+    // The progress callback watches for a stall and for the end of the process.
+    Set(handle_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
+    Set(handle_, CURLOPT_XFERINFODATA, this);
+    Set(handle_, CURLOPT_NOPROGRESS, 0L);
     Set(handle_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
     Set(handle_, CURLOPT_HEADERDATA, this);
     Set(handle_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
@@ -114,6 +116,11 @@ size_t CurlTransfer::OnBody(char* data, size_t size, size_t count, void* self) {
 
 int CurlTransfer::OnProgress(void* self, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
   auto* transfer = static_cast<CurlTransfer*>(self);
+  if (ThreadPool::stopping()) {
+    transfer->endedByExit_ = true;
+    return 1;  // aborts the transfer: the exit would otherwise wait for all of it
+  }
+  if (transfer->stallLimit_.count() == 0) return 0;
   auto now = std::chrono::steady_clock::now();
   curl_off_t moved = received + sent;
   if (moved != transfer->progressBytes_) {
@@ -154,6 +161,8 @@ HttpResponse CurlTransfer::Finish(CURLcode code) {
     response.error = head_.statusLine.empty() ? "HTTP status " + std::to_string(head_.status) : head_.statusLine;
   } else if (!sinkError_.empty()) {
     response.error = sinkError_;
+  } else if (endedByExit_) {
+    response.error = "The transfer was stopped because the process is ending";
   } else if (stalled_) {
     response.error = "The transfer made no progress for " + std::to_string(stallLimit_.count()) + " ms";
   } else if (code != CURLE_OK) {

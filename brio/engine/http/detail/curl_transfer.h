@@ -45,6 +45,7 @@ class CurlTransfer {
   std::chrono::steady_clock::time_point lastProgress_;
   curl_off_t progressBytes_ = 0;
   bool stalled_ = false;
+  bool endedByExit_ = false;  // the process began to end (ThreadPool::stopping)
   HttpResponseHead head_;
   std::array<char, CURL_ERROR_SIZE> errorText_{};
 };

@@ -1,0 +1,18 @@
+# The engine layer stands below the framework: no file under brio/engine
+# includes a header of another layer. Run with -D SOURCE_DIR=<repository>.
+file(GLOB_RECURSE sources "${SOURCE_DIR}/brio/engine/*.h" "${SOURCE_DIR}/brio/engine/*.cpp")
+set(offenders "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]brio/")
+  foreach(line IN LISTS includes)
+    if(NOT line MATCHES "[<\"]brio/engine/")
+      file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+      string(APPEND offenders "\n  ${shown}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "the engine layer includes framework headers:${offenders}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} engine files include only the engine layer")
