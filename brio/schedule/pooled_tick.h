@@ -6,8 +6,10 @@
 // out, shared by the whole process (ProcessShared), so a tick obtained by a
 // game module can be disposed by the player and the other way round. The
 // pool also keeps every instance it ever made: an obtained tick that is
-// never started is not lost, only idle. Disposing pushes the tick back as it
+// never started is not lost, only idle. Instances are made in blocks. Disposing pushes the tick back as it
 // is; the next Get overwrites its fields.
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -32,22 +34,33 @@ class PooledTick : public Base {
   // A free instance, or a new one, with the next handle of SysTick.
   static Self* Take() {
     Storage& pool = Pool();
-    Self* tick;
-    if (pool.free.empty()) {
-      pool.made.push_back(std::unique_ptr<Self>(new Self()));
-      tick = pool.made.back().get();
-    } else {
-      tick = pool.free.back();
-      pool.free.pop_back();
-    }
+    if (pool.free.empty()) pool.Grow();
+    Self* tick = pool.free.back();
+    pool.free.pop_back();
     tick->set_handle(SysTick::Instance()->GenHandle());
     return tick;
   }
 
  private:
   struct Storage {
-    std::vector<std::unique_ptr<Self>> made;  // every instance, for the life of the process
+    // Instances are made in blocks, side by side in memory, so that many
+    // ticks advanced in one frame are read in few cache lines. Each block
+    // doubles the instances made so far, up to kMaxBlock.
+    static constexpr size_t kFirstBlock = 16;
+    static constexpr size_t kMaxBlock = 4096;
+
+    void Grow() {
+      const size_t count = std::min(std::max(made, kFirstBlock), kMaxBlock);
+      blocks.push_back(std::unique_ptr<Self[]>(new Self[count]));
+      made += count;
+      free.reserve(made);
+      // Handed out from the front of the block first.
+      for (size_t i = count; i-- > 0;) free.push_back(&blocks.back()[i]);
+    }
+
+    std::vector<std::unique_ptr<Self[]>> blocks;  // every instance, for the life of the process
     std::vector<Self*> free;
+    size_t made = 0;
   };
   static Storage& Pool() {
     static Storage& shared = ProcessShared<Storage>();

@@ -17,19 +17,9 @@ void TickLerp::SetUp(float duration, std::any userData, const engine::Curve* cur
   this->userData = std::move(userData);
 }
 
-bool TickLerp::Step(float delta, float& factor) {
-  elapsed += delta;
-  if (elapsed > duration) return false;
-  // elapsed / duration, read as the end when there is no duration to divide by.
-  const float progress = duration > 0.0f ? elapsed / duration : 1.0f;
-  if (curve.empty()) {
-    factor = progress;
-  } else if (evaluateMode == EvaluateMode::Stretch) {
-    factor = curve.Evaluate(progress * length);
-  } else {
-    factor = curve.Evaluate(length > 0.0f ? elapsed - length * std::floor(elapsed / length) : elapsed);
-  }
-  return true;
+float TickLerp::Eased(float progress) const {
+  if (evaluateMode == EvaluateMode::Stretch) return curve.Evaluate(progress * length);
+  return curve.Evaluate(length > 0.0f ? elapsed - length * std::floor(elapsed / length) : elapsed);
 }
 
 }  // namespace brio

@@ -24,11 +24,13 @@ class TickLerp : public Tick {
  public:
   void OnEnter() override { elapsed = 0.0f; }
 
-  engine::Curve curve;  // the easing, copied at Get; no keys for none
-  EvaluateMode evaluateMode = EvaluateMode::Stretch;
-  float length = 0.0f;  // the time of the curve's last key
+  // What every step reads comes first, to share a cache line with the
+  // tick's header.
   float duration = 0.0f;
   float elapsed = 0.0f;
+  EvaluateMode evaluateMode = EvaluateMode::Stretch;
+  float length = 0.0f;  // the time of the curve's last key
+  engine::Curve curve;  // the easing, copied at Get; no keys for none
   std::any userData;
 
  protected:
@@ -38,7 +40,18 @@ class TickLerp : public Tick {
   void SetUp(float duration, std::any userData, const engine::Curve* curve, EvaluateMode evaluateMode);
   // Adds `delta`. False once past the duration (report `to` and finish);
   // otherwise true with the factor of this frame.
-  bool Step(float delta, float& factor);
+  bool Step(float delta, float& factor) {
+    elapsed += delta;
+    if (elapsed > duration) return false;
+    // elapsed / duration, read as the end when there is no duration to divide by.
+    const float progress = duration > 0.0f ? elapsed / duration : 1.0f;
+    factor = curve.empty() ? progress : Eased(progress);
+    return true;
+  }
+
+ private:
+  // The curve's value for this step.
+  float Eased(float progress) const;
 };
 
 }  // namespace brio
