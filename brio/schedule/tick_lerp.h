@@ -49,6 +49,16 @@ class TickLerp : public Tick {
     return true;
   }
 
+  // One step that reports to `callback`: at(factor) while running, exactly
+  // `to` as it finishes.
+  template <class Callback, class Value, class At>
+  bool Report(float delta, const Callback& callback, const Value& to, At at) {
+    float factor = 1.0f;
+    const bool running = Step(delta, factor);
+    if (callback) callback(userData, running ? at(factor) : to);
+    return running;
+  }
+
  private:
   // The curve's value for this step.
   float Eased(float progress) const;

@@ -25,10 +25,7 @@ Vector3 TickLerpBezier::Bezier(Vector3 p0, Vector3 p1, Vector3 p2, float t) {
 }
 
 bool TickLerpBezier::OnTick(float delta) {
-  float factor = 1.0f;
-  const bool running = Step(delta, factor);
-  if (callback) callback(userData, running ? Bezier(from, middle, to, factor) : to);
-  return running;
+  return Report(delta, callback, to, [this](float factor) { return Bezier(from, middle, to, factor); });
 }
 
 }  // namespace brio

@@ -1,25 +1,14 @@
 #pragma once
-// TickLerpFloat: reports from + factor × (to − from) in every frame of its
-// duration, then exactly `to` as it finishes (see TickLerp).
-#include <any>
-
-#include <brio/schedule/pooled_tick.h>
-#include <brio/schedule/tick_lerp.h>
+// TickLerpFloat: interpolates a float, reporting from + factor × (to − from)
+// in every frame of its duration, then exactly `to` as it finishes (see
+// TickLerp):
+//   TickLerpFloat::Get(from, to, duration, callback, userData = {}, curve = nullptr,
+//                      evaluateMode = EvaluateMode::Stretch)
+#include <brio/schedule/tick_lerp_between.h>
 
 namespace brio {
 
-class TickLerpFloat final : public PooledTick<TickLerpFloat, TickLerp> {
- public:
-  // `curve` is copied; null for none.
-  static TickLerpFloat* Get(float from, float to, float duration, FloatCallback callback, std::any userData = {},
-                            const engine::Curve* curve = nullptr, EvaluateMode evaluateMode = EvaluateMode::Stretch);
-
-  bool OnTick(float delta) override;
-
-  FloatCallback callback;
-  float from = 0.0f;
-  float to = 0.0f;
-
+class TickLerpFloat final : public TickLerpBetween<TickLerpFloat, float, Tick::FloatCallback> {
  private:
   friend PooledTick<TickLerpFloat, TickLerp>;
   TickLerpFloat() = default;

@@ -1,28 +1,15 @@
 #pragma once
-// TickLerpVector3: reports from + factor × (to − from), per component, in
-// every frame of its duration, then exactly `to` as it finishes (see
-// TickLerp).
-#include <any>
-
+// TickLerpVector3: interpolates a point, reporting from + factor × (to − from)
+// per component in every frame of its duration, then exactly `to` as it
+// finishes (see TickLerp):
+//   TickLerpVector3::Get(from, to, duration, callback, userData = {}, curve = nullptr,
+//                        evaluateMode = EvaluateMode::Stretch)
 #include <brio/engine/math/vector3.h>
-#include <brio/schedule/pooled_tick.h>
-#include <brio/schedule/tick_lerp.h>
+#include <brio/schedule/tick_lerp_between.h>
 
 namespace brio {
 
-class TickLerpVector3 final : public PooledTick<TickLerpVector3, TickLerp> {
- public:
-  // `curve` is copied; null for none.
-  static TickLerpVector3* Get(engine::Vector3 from, engine::Vector3 to, float duration, VectorCallback callback,
-                              std::any userData = {}, const engine::Curve* curve = nullptr,
-                              EvaluateMode evaluateMode = EvaluateMode::Stretch);
-
-  bool OnTick(float delta) override;
-
-  VectorCallback callback;
-  engine::Vector3 from;
-  engine::Vector3 to;
-
+class TickLerpVector3 final : public TickLerpBetween<TickLerpVector3, engine::Vector3, Tick::VectorCallback> {
  private:
   friend PooledTick<TickLerpVector3, TickLerp>;
   TickLerpVector3() = default;

@@ -21,8 +21,7 @@
 #include <brio/schedule/tick_delay.h>
 #include <brio/schedule/tick_loop.h>
 #include <brio/schedule/tick_sequence.h>
-#include "probe_tick.h"
-#include "support/engine_fixture.h"
+#include "tick_fixture.h"
 #include "support/log_capture.h"
 #include "support/shell.h"
 
@@ -35,12 +34,7 @@ using brio::engine::Time;
 using brio::test::Journal;
 using brio::test::ProbeTick;
 
-class SysTickTest : public brio::test::EngineFixture {
- protected:
-  static int32_t Pending() { return SysTick::Instance()->pendingCount(); }
-  brio::test::ProbeSet probes;
-  Journal& journal = probes.journal;
-};
+using SysTickTest = brio::test::TickFixture;
 
 TEST_F(SysTickTest, RunsOnRealTimeWhateverTheTimeScale) {
   std::vector<int> frames;

@@ -19,8 +19,7 @@
 #include <brio/schedule/tick_delay.h>
 #include <brio/schedule/tick_frame.h>
 #include <brio/schedule/tick_lerp_float.h>
-#include "probe_tick.h"
-#include "support/engine_fixture.h"
+#include "tick_fixture.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -35,12 +34,10 @@ using brio::engine::Time;
 using brio::test::Journal;
 using brio::test::ProbeTick;
 
-class TickBehaviourTest : public brio::test::EngineFixture {
+class TickBehaviourTest : public brio::test::TickFixture {
  protected:
   SceneObject* object = SceneObject::Create("Animated");
   TickBehaviour* ticks = TickBehaviour::Get(object);
-  brio::test::ProbeSet probes;
-  Journal& journal = probes.journal;
 };
 
 TEST_F(TickBehaviourTest, StepsAreGameOrRealTimeTimesTheObjectsScale) {

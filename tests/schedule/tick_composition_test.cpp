@@ -17,8 +17,7 @@
 #include <brio/schedule/tick_parallel.h>
 #include <brio/schedule/tick_repeate.h>
 #include <brio/schedule/tick_sequence.h>
-#include "probe_tick.h"
-#include "support/engine_fixture.h"
+#include "tick_fixture.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -35,9 +34,8 @@ using brio::engine::Time;
 using brio::test::Journal;
 using brio::test::ProbeTick;
 
-class TickCompositionTest : public brio::test::EngineFixture {
+class TickCompositionTest : public brio::test::TickFixture {
  protected:
-  static int32_t Pending() { return SysTick::Instance()->pendingCount(); }
   // Steps until nothing is pending; answers the number of steps taken (0: more than `limit`).
   static int StepsUntilDone(int limit, float step = kStep) {
     for (int i = 1; i <= limit; ++i) {
@@ -50,8 +48,6 @@ class TickCompositionTest : public brio::test::EngineFixture {
     return [this](const std::any&) { frames.push_back(Time::frameCount()); };
   }
 
-  brio::test::ProbeSet probes;
-  Journal& journal = probes.journal;
   std::vector<int> frames;
 };
 

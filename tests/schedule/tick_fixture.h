@@ -1,12 +1,12 @@
 #pragma once
-// ProbeTick: a tick of the tests' own that writes each call it receives into
+// The tick tests' fixture, and ProbeTick: a tick of the tests' own that writes each call it receives into
 // a shared journal ("enter a", "tick a", "leave a", "dispose a"), so a test
 // can assert the order in which schedulers and composites drive ticks.
 // It finishes at its `steps`-th step since entry (0 or less: never), and may
 // run an action inside each step, the way a callback would.
 //
-// Probes live in a ProbeSet member of the fixture, so they outlive the
-// engine reset of its TearDown, which ends the ticks still running.
+// Probes live in the ProbeSet of TickFixture, so they outlive the engine
+// reset of its TearDown, which ends the ticks still running.
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +14,7 @@
 
 #include <brio/schedule/sys_tick.h>
 #include <brio/schedule/tick.h>
+#include "support/engine_fixture.h"
 
 namespace brio::test {
 
@@ -61,6 +62,15 @@ class ProbeSet {
 
  private:
   std::vector<std::unique_ptr<ProbeTick>> probes_;
+};
+
+// The engine with the manual clock, and probes.
+class TickFixture : public EngineFixture {
+ protected:
+  static int32_t Pending() { return SysTick::Instance()->pendingCount(); }
+
+  ProbeSet probes;
+  Journal& journal = probes.journal;
 };
 
 }  // namespace brio::test
