@@ -95,10 +95,6 @@ TickSequence* Tick::StartSequence(std::span<Tick* const> ticks) { return Start(T
 
 TickParallel* Tick::StartParallel(std::span<Tick* const> ticks) { return Start(TickParallel::Get(ticks)); }
 
-void Tick::Remove(Tick*& tick) {
-  if (tick == nullptr) return;
-  SysTick::Instance()->RemoveTick(tick);
-  tick = nullptr;
-}
+void Tick::RemoveFromService(Tick* tick) { SysTick::Instance()->RemoveTick(tick); }
 
 }  // namespace brio

@@ -128,7 +128,12 @@ class Tick {
 
   // Ends the tick on SysTick (see SysTick::RemoveTick) and clears the
   // variable; does nothing when it holds none.
-  static void Remove(Tick*& tick);
+  template <std::derived_from<Tick> T>
+  static void Remove(T*& tick) {
+    if (tick == nullptr) return;
+    RemoveFromService(tick);
+    tick = nullptr;
+  }
 
  protected:
   Tick() = default;
@@ -150,6 +155,7 @@ class Tick {
   // warning): false when it is null, disposed or already taken.
   static bool Claim(Tick* tick, const char* by);
 
+  static void RemoveFromService(Tick* tick);
   // The tick behind Loop, not yet started.
   static Tick* MakeLoop(float interval, Callback callback, float delay, std::any userData);
   static TickSequence* StartSequence(std::span<Tick* const> ticks);

@@ -208,6 +208,19 @@ TEST_F(TickBehaviourTest, DestroyingTheObjectEndsTheRunningTick) {
   }
 }
 
+TEST_F(TickBehaviourTest, ATickStartedWhileTheObjectIsBeingDestroyedEndsWithTheComponent) {
+  ProbeTick& dying = probes("dying", 0);
+  ProbeTick& late = probes("late", 0);
+  dying.during = [&] {
+    brio::engine::DestroyNow(object);
+    ticks->StartTick(&late);  // the component will never update again
+  };
+  ticks->StartTick(&dying);
+  StepFrames(2);
+  EXPECT_THAT(journal, ElementsAre("enter dying", "tick dying", "leave dying", "dispose dying", "enter late",
+                                   "leave late", "dispose late"));
+}
+
 TEST_F(TickBehaviourTest, TheLateUpdateRunnerAdvancesAfterTheFramesUpdates) {
   auto* late = TickBehaviourLateUpdate::Get(object);
   std::vector<std::string> order;

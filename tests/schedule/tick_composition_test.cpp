@@ -102,10 +102,12 @@ TEST_F(TickCompositionTest, AStoppedSequenceLeavesOnlyItsRunningChildAndDisposes
   ProbeTick& a = probes("a", 1);
   ProbeTick& b = probes("b", 0);
   ProbeTick& c = probes("c", 1);
-  Tick* sequence = SysTick::Instance()->AddTick(TickSequence::Get(&a, &b, &c));
+  TickSequence* sequence = TickSequence::Get(&a, &b, &c);
+  SysTick::Instance()->AddTick(sequence);
   StepFrames(2);
   journal.clear();
   Tick::Remove(sequence);
+  EXPECT_EQ(sequence, nullptr);
   EXPECT_THAT(journal, ElementsAre("leave b", "dispose a", "dispose b", "dispose c"));
   for (ProbeTick* child : {&a, &b, &c}) EXPECT_EQ(child->handle(), Tick::INVALID);
 }
