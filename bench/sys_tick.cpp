@@ -6,7 +6,8 @@
 // slot) and one std::function per entry that does the same arithmetic with
 // the same time step:
 //   - SysTick with 10 000 and 100 000 ticks against one behaviour walking a
-//     vector of 10 000 / 100 000 std::function callbacks on real time;
+//     vector of as many std::function callbacks on real time (and 1 000, where
+//     both sides stay in the nearest caches and only the calls differ);
 //   - a TickBehaviour per object on 10 000 objects (game time) against the
 //     same vector, and against a plain behaviour per object that calls one
 //     std::function from its update (the engine's own per-object update cost
@@ -192,7 +193,7 @@ void TickBehaviourPerObjectAgainstBehaviours(benchmark::State& state) {
       });
 }
 
-BENCHMARK(SysTickLerps)->Name("SysTick lerps vs std::function vector")->Arg(10000)->Arg(100000);
+BENCHMARK(SysTickLerps)->Name("SysTick lerps vs std::function vector")->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(TickBehaviourPerObjectAgainstVector)->Name("TickBehaviour per object vs std::function vector")->Arg(10000);
 BENCHMARK(TickBehaviourPerObjectAgainstBehaviours)
     ->Name("TickBehaviour per object vs behaviour per object calling std::function")

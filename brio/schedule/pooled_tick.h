@@ -51,11 +51,13 @@ class PooledTick : public Base {
 
     void Grow() {
       const size_t count = std::min(std::max(made, kFirstBlock), kMaxBlock);
-      blocks.push_back(std::unique_ptr<Self[]>(new Self[count]));
+      blocks.reserve(blocks.size() + 1);  // so that taking the block cannot fail
+      free.reserve(made + count);
+      Self* const block = new Self[count];
+      blocks.emplace_back(block);
       made += count;
-      free.reserve(made);
       // Handed out from the front of the block first.
-      for (size_t i = count; i-- > 0;) free.push_back(&blocks.back()[i]);
+      for (size_t i = count; i-- > 0;) free.push_back(block + i);
     }
 
     std::vector<std::unique_ptr<Self[]>> blocks;  // every instance, for the life of the process
