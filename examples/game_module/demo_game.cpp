@@ -25,10 +25,12 @@ class GameEntry : public brio::engine::Behaviour, public brio::IObserver {
   brio::engine::AssetRef firstWindow;  // opened once the window manager exists
   brio::engine::AssetRef settings;
   brio::engine::AssetRef credits;      // a text asset shown in the log
-  int32_t beats = 0;
+
+  // Beats of its timer so far.
+  int32_t beats() const { return beats_; }
 
   void OnNotify(const brio::NotifyMessage& message) override {
-    brio::Log::Info("demo game heard", message.name(), beats);
+    brio::Log::Info("demo game heard", message.name(), beats_);
   }
 
  protected:
@@ -37,7 +39,7 @@ class GameEntry : public brio::engine::Behaviour, public brio::IObserver {
     brio::SysNotify::Instance()->AddObserver(kDemoChannel, this);
     // A beat on the bus twice a second, for as long as the entry lives.
     timer_ = brio::Timer::Loop(this, 0.5f, [this](const std::any&) {
-      brio::SysNotify::Instance()->Notify(kDemoChannel, "MsgOnDemoBeat", ++beats);
+      brio::SysNotify::Instance()->Notify(kDemoChannel, "MsgOnDemoBeat", ++beats_);
     });
     if (!credits.empty()) ShowCredits();
   }
@@ -57,6 +59,7 @@ class GameEntry : public brio::engine::Behaviour, public brio::IObserver {
   }
 
   int64_t timer_ = brio::Timer::INVALID;
+  int32_t beats_ = 0;
 };
 
 }  // namespace
@@ -66,5 +69,6 @@ BRIO_CODE_MODULE_ENTRY(types) {
       .Base<brio::engine::Behaviour>()
       .Field("firstWindow", &GameEntry::firstWindow)
       .Field("settings", &GameEntry::settings)
-      .Field("credits", &GameEntry::credits);
+      .Field("credits", &GameEntry::credits)
+      .Property("beats", &GameEntry::beats);
 }

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < 90; ++i) Engine::Step(1.0f / 60.0f);
     auto [info, address] = ClassOfObject(game);
-    auto beats = info ? info->FindField(address, "beats") : ClassInfo::Found<FieldInfo>{};
+    auto beats = info ? info->FindProperty(address, "beats") : ClassInfo::Found<PropertyInfo>{};
     int32_t count = beats ? std::any_cast<int32_t>(beats.member->Get(beats.object)) : 0;
     std::printf("demo module build %s: %d beats\n", loaded->build().c_str(), count);
     return count >= 2 ? 0 : 1;
