@@ -7,7 +7,10 @@
 // Neither side ever unloads a module, so every iteration loads its own
 // copy: the copies differ only in a byte appended after the ELF data, and
 // each sits in a package of its own (ours) or a file of its own (baseline).
-// Counters: the module's size and its packed size.
+// Counters: the module's size and its packed size; per load, our whole
+// time and the parts spent reading the bundle and unpacking (the rest is
+// the signature, the record, the in-memory file, dlopen and the entry),
+// and the baseline's time.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -56,8 +59,8 @@ struct Deployment {
 // Each copy built into a package of its own by the content build, signed
 // with the demo key.
 const Deployment& TheDeployment() {
-  static Deployment deployment = [] {
-    Deployment made;
+  static Deployment made;
+  static const bool built = [] {
     std::vector<uint8_t> module = ReadBytes(BRIO_DEMO_MODULE);
     made.moduleSize = module.size();
     fs::create_directories(made.folder.path() / "source/Assets");
@@ -80,9 +83,10 @@ const Deployment& TheDeployment() {
       made.plainFiles.push_back(file);
       made.resources = layout.resources;
     }
-    return made;
+    return true;
   }();
-  return deployment;
+  (void)built;
+  return made;
 }
 
 // A fresh engine whose asset service reads `package`.
@@ -121,7 +125,7 @@ void LoadModule(benchmark::State& state) {
       }
     }
   }
-  double ours = 0, baseline = 0;
+  double ours = 0, baseline = 0, read = 0, unpack = 0;
   int copy = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -132,12 +136,16 @@ void LoadModule(benchmark::State& state) {
     auto start = Clock::now();
     std::vector<uint8_t> packed = AssetBytes(*assets, path);
     std::vector<uint8_t> signature = AssetBytes(*assets, brio::engine::SignatureAssetPath(path));
+    auto unpackStart = Clock::now();
     auto module = brio::ZipKit::UncompressLZMA(packed);
+    auto loadStart = Clock::now();
     if (!module || loader.LoadModule(*module, signature, deployment.moduleNames[copy]) == nullptr) {
       state.SkipWithError("the module was refused");
       return;
     }
     ours += Seconds(start);
+    read += std::chrono::duration<double>(unpackStart - start).count();
+    unpack += std::chrono::duration<double>(loadStart - unpackStart).count();
 
     start = Clock::now();
     void* handle = ::dlopen(deployment.plainFiles[copy].c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -153,8 +161,11 @@ void LoadModule(benchmark::State& state) {
     ++copy;
   }
   state.counters["module_bytes"] = static_cast<double>(deployment.moduleSize);
-  state.counters["ours_ms"] = ours * 1e3 / static_cast<double>(state.iterations());
-  state.counters["dlopen_ms"] = baseline * 1e3 / static_cast<double>(state.iterations());
+  auto perLoad = [&](double seconds) { return seconds * 1e3 / static_cast<double>(state.iterations()); };
+  state.counters["ours_ms"] = perLoad(ours);
+  state.counters["read_ms"] = perLoad(read);
+  state.counters["unpack_ms"] = perLoad(unpack);
+  state.counters["dlopen_ms"] = perLoad(baseline);
   brio::bench::ReportRatio(state, ours, baseline);
 }
 

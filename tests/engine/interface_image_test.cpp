@@ -54,6 +54,7 @@ TEST(InterfaceDescriptor, AnImageReadsBackAndBadOnesSayWhy) {
       {"brio interface image 1\ninterface a 1 -\ninterface b 1 -\n", "exactly one interface line"},
       {"brio interface image 1\ninterface a 1\n", "expected \"interface <name> <version> <tag>\""},
       {"brio interface image 1\ninterface a  1 -\n", "expected \"interface <name> <version> <tag>\""},
+      {"brio interface image 1\ninterface a 1 - \n", "expected \"interface <name> <version> <tag>\""},
       {"brio interface image 1\ninterface a/b 1 -\n", "bad interface name \"a/b\""},
       {"brio interface image 1\ninterface a 1.x -\n", "bad version \"1.x\""},
       {"brio interface image 1\ninterface a 1.2.3.4.5 -\n", "bad version"},

@@ -2,10 +2,8 @@
 
 #include <dlfcn.h>
 #include <gnu/libc-version.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 
 #include <brio/engine/code/compiled_interfaces.h>
@@ -23,23 +21,9 @@ std::string Describe(const InterfaceDescriptor& interface) {
   return interface.name + " " + interface.version + (interface.tag == "-" ? "" : " " + interface.tag);
 }
 
-std::string Sha256Hex(std::span<const uint8_t> bytes) {
-  std::array<uint8_t, 32> digest{};
-  unsigned int size = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1) {
-    throw Error("cannot digest the module");
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (uint8_t byte : digest) {
-    text += kHex[byte >> 4];
-    text += kHex[byte & 15];
-  }
-  return text;
-}
-
-// Modules of the process by the digest of their bytes. Never unloaded: the
-// reflection tables point into their code.
+// Modules of the process by their verified signature (with the key that
+// verified it): the same bytes always carry the same signature, other bytes
+// never can. Never unloaded: the reflection tables point into their code.
 std::map<std::string, std::unique_ptr<CodeModule>>& LoadedModules() {
   static std::map<std::string, std::unique_ptr<CodeModule>> modules;
   return modules;
@@ -192,9 +176,9 @@ const CodeModule* CodeLoader::Load(std::span<const uint8_t> bytes, std::span<con
     }
   }
 
-  std::string digest = Sha256Hex(bytes);
+  std::string identity = key_->Fingerprint() + std::string(signature.begin(), signature.end());
   auto& modules = LoadedModules();
-  if (auto loaded = modules.find(digest); loaded != modules.end()) return loaded->second.get();
+  if (auto loaded = modules.find(identity); loaded != modules.end()) return loaded->second.get();
 
   LoadedLibrary library = LoadLibraryFromBytes(bytes, name, storage_);
   auto entry = reinterpret_cast<void (*)(ModuleTypes&)>(::dlsym(library.handle, kModuleEntrySymbol));
@@ -213,7 +197,7 @@ const CodeModule* CodeLoader::Load(std::span<const uint8_t> bytes, std::span<con
   EngineLog::Write(LogType::Log, "loaded code module " + name + " (build " + module->build() + ", " +
                                      std::to_string(module->types_.size()) + " types, " +
                                      (library.storage == LibraryStorage::Memory ? "from memory)" : "from a temporary file)"));
-  return modules.emplace(digest, std::move(module)).first->second.get();
+  return modules.emplace(identity, std::move(module)).first->second.get();
 }
 
 }  // namespace brio::engine

@@ -39,16 +39,15 @@ std::vector<uint32_t> VersionParts(std::string_view version) {
   }
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  size_t at = 0;
-  while (at < line.size()) {
-    size_t space = line.find(' ', at);
-    if (space == std::string_view::npos) space = line.size();
-    words.push_back(line.substr(at, space - at));
-    at = space + 1;
+// The pieces between separators; a text ending in one ends in an empty piece.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  for (size_t at = 0;;) {
+    size_t end = text.find(separator, at);
+    pieces.push_back(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    if (end == std::string_view::npos) return pieces;
+    at = end + 1;
   }
-  return words;
 }
 
 }  // namespace
@@ -73,7 +72,7 @@ std::string FormatInterfaceLine(const InterfaceDescriptor& interface) {
 }
 
 InterfaceDescriptor ParseInterfaceLine(std::string_view line) {
-  std::vector<std::string_view> words = Words(line);
+  std::vector<std::string_view> words = Split(line, ' ');
   if (words.size() != 4 || words[0] != kLineWord) {
     throw Error("expected \"interface <name> <version> <tag>\", found \"" + std::string(line) + "\"");
   }
@@ -105,14 +104,8 @@ std::vector<std::string_view> DescriptorLines(std::string_view text) {
     auto c = static_cast<unsigned char>(text[i]);
     if (c != '\n' && (c < 0x20 || c > 0x7e)) throw Error("unexpected byte " + std::to_string(c) + " at offset " + std::to_string(i));
   }
-  std::vector<std::string_view> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
+  std::vector<std::string_view> lines = Split(text, '\n');
+  if (lines.back().empty()) lines.pop_back();  // the end of the last line, or no text
   return lines;
 }
 
