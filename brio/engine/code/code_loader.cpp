@@ -151,7 +151,7 @@ const CodeModule* CodeLoader::LoadModule(std::span<const uint8_t> bytes, std::sp
   std::string label(name);
   try {
     return Load(bytes, signature, label);
-  } catch (const Error& error) {
+  } catch (const std::exception& error) {
     LogError("code module " + label + " refused: " + error.what());
     return nullptr;
   }
@@ -188,6 +188,8 @@ const CodeModule* CodeLoader::Load(std::span<const uint8_t> bytes, std::span<con
     entry(types);
   } catch (const std::exception& error) {
     throw Error(std::string("its entry failed: ") + error.what());
+  } catch (...) {
+    throw Error("its entry failed with an exception that is no std::exception");
   }
   auto module = std::make_unique<CodeModule>();
   module->name_ = name;

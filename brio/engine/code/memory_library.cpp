@@ -37,9 +37,10 @@ void* Open(const std::string& path) {
 #if defined(__linux__) && defined(MFD_CLOEXEC)
 // -1 when the kernel has no memfd (the caller falls back to a file).
 int TryMemoryFile(std::span<const uint8_t> bytes, std::string_view name) {
-  int fd = ::memfd_create(std::string(name).c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  // The kernel refuses names above 249 bytes; the label only shows in /proc.
+  int fd = ::memfd_create(std::string(name.substr(0, 200)).c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd < 0) {
-    if (errno == ENOSYS || errno == EINVAL) return -1;
+    if (errno == ENOSYS || errno == EINVAL) return -1;  // no memfd, or no sealing (older kernels)
     throw Error("cannot create an in-memory file: " + SystemReason());
   }
   try {
