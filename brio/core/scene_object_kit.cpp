@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include <brio/engine/error.h>
+#include <brio/engine/component_class.h>
 
 namespace brio {
 
@@ -12,10 +12,7 @@ engine::Component* SceneObjectKit::CheckOrAddComponent(engine::SceneObject* obje
     auto [info, address] = engine::ClassOfObject(component);
     if (info != nullptr && info->IsA(type)) return component;
   }
-  const engine::ClassInfo& componentClass = engine::ClassOf<engine::Component>();
-  if (!type.IsA(componentClass)) throw Error("'" + type.displayName() + "' is not a component type");
-  if (!type.creatable()) throw Error("the component type '" + type.displayName() + "' cannot be created");
-  std::unique_ptr<engine::Component> made(static_cast<engine::Component*>(type.CastTo(type.New(), componentClass)));
+  std::unique_ptr<engine::Component> made = engine::NewComponent(type);
   engine::Component* attached = made.get();
   object->AttachComponent(std::move(made));
   return attached;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include <brio/engine/component_class.h>
 #include <brio/engine/error.h>
 #include <brio/engine/log.h>
 #include <brio/engine/reflection.h>
@@ -77,18 +78,18 @@ class Builder {
 
   void Attach(const ComponentTemplate& templ, SceneObject& object) {
     const ClassInfo* info = FindClass(templ.type);
-    const ClassInfo& component = ClassOf<Component>();
     if (info == nullptr) FailAt(source_, templ.place, fmt::format("unknown component type '{}'", templ.type));
-    if (!info->IsA(component)) FailAt(source_, templ.place, fmt::format("'{}' is not a component type", templ.type));
-    if (!info->creatable()) {
-      FailAt(source_, templ.place, fmt::format("the component type '{}' cannot be created", templ.type));
+    std::unique_ptr<Component> owned;
+    try {
+      owned = NewComponent(*info);
+    } catch (const Error& error) {
+      FailAt(source_, templ.place, error.what());
     }
-    void* made = info->New();
-    std::unique_ptr<Component> owned(static_cast<Component*>(info->CastTo(made, component)));
     Component* attached = owned.get();
     object.AttachComponent(std::move(owned));
     if (!templ.anchor.empty()) anchors_[templ.anchor] = attached;
-    pending_.push_back({info, made, &templ, dynamic_cast<Behaviour*>(attached)});
+    // Fields are set through the class's own table, at the object's own address.
+    pending_.push_back({info, dynamic_cast<void*>(attached), &templ, dynamic_cast<Behaviour*>(attached)});
   }
 
   const std::string& source_;

@@ -41,6 +41,8 @@ void AssetTest::Build(const std::string& root) {
   options.source = source;
   options.out = temp / ("out" + std::to_string(builds_++));
   options.suffixedNames = suffixed_;
+  options.modules = modules;
+  options.signingKey = signingKey;
   build::BuildReport report = build::BuildContent(options);
   names_.clear();
   for (const auto* list : {&report.built, &report.unchanged}) {

@@ -3,9 +3,11 @@
 // and built by the content build into a package folder, whose "AB" folder,
 // resources folder and persistent folder the application then uses; and
 // the asset service on a scene object with a known `expire`.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <brio/assets/sys_asset.h>
 #include "support/engine_fixture.h"
@@ -46,6 +48,9 @@ class AssetTest : public EngineFixture {
   void StepUntil(const std::function<bool()>& done, int maxFrames = 2000);
 
   TempDir temp;
+  // Code modules and the signing key for the next builds (--module, --sign-key).
+  std::vector<std::filesystem::path> modules;
+  std::filesystem::path signingKey;
   std::string source;
   std::string packaged;
   std::string persistent;

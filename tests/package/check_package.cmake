@@ -1,6 +1,7 @@
 # Installs the built tree into a scratch prefix, checks that every installed
-# header includes only installed headers, then configures, builds and runs the
-# demo game module against it with find_package(Brio).
+# header includes only installed headers, then configures and builds the demo
+# game module against it with find_package(Brio) and brio_add_game_module,
+# and runs it through the code loader with a fresh signing key.
 # -D BUILD_DIR=<brio build> -D SOURCE_DIR=<brio source> -D WORK_DIR=<scratch>
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
@@ -45,7 +46,12 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/build
 if(result)
   message(FATAL_ERROR "building the game module failed:\n${out}\n${err}")
 endif()
-execute_process(COMMAND ${WORK_DIR}/build/brio_demo_game_host RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND openssl genpkey -algorithm ed25519 -out ${WORK_DIR}/key.pem RESULT_VARIABLE result)
+if(result)
+  message(FATAL_ERROR "openssl genpkey failed: ${result}")
+endif()
+execute_process(COMMAND ${WORK_DIR}/build/brio_demo_game_host ${WORK_DIR}/build/libbrio_demo_game.so ${WORK_DIR}/key.pem
+  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(result)
   message(FATAL_ERROR "the game module did not run: ${result}\n${out}\n${err}")
 endif()

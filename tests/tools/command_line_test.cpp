@@ -19,6 +19,10 @@ TEST(BuildCommandLine, ReadsFoldersVersionAndFlags) {
   EXPECT_EQ(line.options.version, (Version{1, 2, 3, 12, 9000000000, "2026-12-23 10:00"}));
   EXPECT_TRUE(line.options.suffixedNames);
   EXPECT_FALSE(line.help);
+  CommandLine code = ParseCommandLine({"--source", "in", "--out", "out", "--module", "a.so", "--sign-key", "key.pem",
+                                       "--module", "lib/b.so"});
+  EXPECT_EQ(code.options.modules, (std::vector<std::filesystem::path>{"a.so", "lib/b.so"}));
+  EXPECT_EQ(code.options.signingKey, "key.pem");
   EXPECT_TRUE(ParseCommandLine({"--help"}).help);
 }
 

@@ -277,7 +277,7 @@ TEST_F(ContentBuildTest, BadContentStopsTheBuildNamingTheFileAndKeepsTheOutput) 
 
 TEST(ContentBuild, ContentFolderWithoutAssetsIsRefused) {
   brio::test::TempDir dir;
-  EXPECT_THAT(brio::test::ErrorMessage([&] { BuildContent({dir.path() / "nothing", dir.path() / "out", {}, false}); }),
+  EXPECT_THAT(brio::test::ErrorMessage([&] { BuildContent({dir.path() / "nothing", dir.path() / "out", {}, false, {}, {}}); }),
               testing::HasSubstr("no \"Assets\" folder"));
 }
 
@@ -289,7 +289,7 @@ namespace {
 
 TEST(ContentBuild, DemoContentBuildsWithItsDependencies) {
   brio::test::TempDir dir;
-  BuildReport report = BuildContent({fs::path(BRIO_SOURCE_DIR) / "examples/content", dir.path(), {0, 1, 0, 1, 0, ""}, false});
+  BuildReport report = BuildContent({fs::path(BRIO_SOURCE_DIR) / "examples/content", dir.path(), {0, 1, 0, 1, 0, ""}, false, {}, {}});
   EXPECT_EQ(report.built.size(), 5u);
   auto bundle = engine::Bundle::Open((OutputLayout(dir.path()).package / "ABManifest.abmanifest").string(), 64);
   ASSERT_TRUE(bundle);

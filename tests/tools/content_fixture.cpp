@@ -22,7 +22,7 @@ void ContentFixture::Put(const std::string& path, const std::vector<uint8_t>& co
 void ContentFixture::Remove(const std::string& path) { fs::remove(source() / path); }
 
 BuildReport ContentFixture::Build(bool suffixed) {
-  return BuildContent({source(), out(), version, suffixed});
+  return BuildContent({source(), out(), version, suffixed, modules, signingKey});
 }
 
 std::string ContentFixture::BuildError() {

@@ -27,6 +27,9 @@ class ContentFixture {
   std::filesystem::path out() const { return root_.path() / "out"; }
   OutputLayout layout() const { return OutputLayout(out()); }
   Version version;
+  // Code modules and the signing key, as --module and --sign-key give them.
+  std::vector<std::filesystem::path> modules;
+  std::filesystem::path signingKey;
 
   // Output bytes and modification times of every file under out().
   struct Snapshot {

@@ -21,6 +21,12 @@ const char* const kUsage =
     "  --revision N                              revision number (default 0)\n"
     "  --time TEXT                               free build stamp (default \"\")\n"
     "  --suffix                                  name bundles <hash>_<directory>.ab\n"
+    "  --module FILE                             a game code module (built with brio_add_game_module)\n"
+    "                                            to pack and sign into Assets/Content/Dll/FILE.bytes, with\n"
+    "                                            its interface images in Assets/Content/Core; repeatable\n"
+    "  --sign-key FILE                           the Ed25519 private key (PEM) that signs the code; its\n"
+    "                                            public half goes to Resources/Core/CodeSigningKey.pem\n"
+    "                                            (make one: openssl genpkey -algorithm ed25519 -out FILE)\n"
     "  --help                                    this text\n";
 
 namespace {
@@ -56,6 +62,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.options.source = value;
     } else if (option == "--out") {
       line.options.out = value;
+    } else if (option == "--module") {
+      line.options.modules.emplace_back(value);
+    } else if (option == "--sign-key") {
+      line.options.signingKey = value;
     } else if (option == "--major") {
       version.major = ParseNumber<int32_t>(option, value);
     } else if (option == "--minor") {

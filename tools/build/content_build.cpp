@@ -12,6 +12,7 @@
 #include "tools/build/asset_check.h"
 #include "tools/build/build_state.h"
 #include "tools/build/bundle_plan.h"
+#include "tools/build/code_assets.h"
 #include "tools/build/content_source.h"
 #include "tools/build/output_files.h"
 
@@ -102,12 +103,15 @@ BuildReport BuildContent(const BuildOptions& options) {
   std::vector<CheckedAsset> checked, resourceChecks;
   for (const SourceFile& asset : content.assets) checked.push_back(ReadAndCheck(asset));
   for (const SourceFile& resource : content.resources) resourceChecks.push_back(ReadAndCheck(resource));
+  CodeAssets code = MakeCodeAssets(options.modules, options.signingKey);
+  AddCodeToContent(code, content, checked, resourceChecks);
   BundlePlanInput input{content.assets, checked, content.resources, options.suffixedNames};
   std::vector<PlannedBundle> bundles = PlanBundles(input);
   CheckResourceReferences(input, resourceChecks);
 
   OutputLayout layout(options.out);
   BuildReport report;
+  report.signedCode = code.summary;
   OutputWriter writer(options.out, report);
   BuildState previous = BuildState::Load(layout.state), next;
   std::vector<FileIndexEntry> index;
@@ -177,6 +181,7 @@ std::string BuildReport::ToString() const {
   for (const std::string& name : removed) text += "removed   " + name + "\n";
   for (const std::string& file : written) text += "wrote     " + file + "\n";
   for (const std::string& file : deleted) text += "deleted   " + file + "\n";
+  for (const std::string& asset : signedCode) text += "signed    " + asset + "\n";
   text += std::to_string(built.size()) + " built, " + std::to_string(unchanged.size()) + " unchanged, " +
           std::to_string(removed.size()) + " removed, " + std::to_string(written.size()) + " files written\n";
   return text;

@@ -32,6 +32,12 @@ struct BuildOptions {
   Version version;
   // Name bundles "<hash>_<directory name>.ab" instead of "<hash>.ab".
   bool suffixedNames = false;
+  // Game code modules to pack and sign into Assets/Content/Dll, with their
+  // interface images in Assets/Content/Core (tools/build/code_assets.h).
+  std::vector<std::filesystem::path> modules;
+  // The Ed25519 private key (PEM) that signs them; its public half goes to
+  // the built-in resources as "Core/CodeSigningKey.pem".
+  std::filesystem::path signingKey;
 };
 
 struct BuildReport {
@@ -45,6 +51,7 @@ struct BuildReport {
   std::vector<std::string> removed;  // bundles of an earlier build that no longer exist
   std::vector<std::string> written;  // every file written, relative to `out`
   std::vector<std::string> deleted;  // every file deleted, relative to `out`
+  std::vector<std::string> signedCode;  // each signed module and image, with what it is
 
   // What happened, one line per bundle and per written or deleted file.
   std::string ToString() const;

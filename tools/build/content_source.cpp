@@ -63,6 +63,7 @@ std::optional<engine::AssetKind> KindOfFile(const std::string& fileName) {
       {".bytes", AssetKind::Bytes},   {".txt", AssetKind::Text},    {".json", AssetKind::Text},
       {".xml", AssetKind::Text},      {".csv", AssetKind::Text},    {".yaml", AssetKind::Text},
       {".yml", AssetKind::Text},      {".md", AssetKind::Text},     {".html", AssetKind::Text},
+      {".pem", AssetKind::Text},
       {".png", AssetKind::Texture},   {".jpg", AssetKind::Texture}, {".jpeg", AssetKind::Texture},
       {".wav", AssetKind::Sound},
   };

@@ -6,7 +6,7 @@
 // Names beginning with '.' are skipped (editor and version-control files).
 // The kind of a file comes from its extension:
 //   .tmpl template   .scene scene   .asset data asset   .bytes bytes
-//   .txt .json .xml .csv .yaml .yml .md .html text
+//   .txt .json .xml .csv .yaml .yml .md .html .pem text
 //   .png .jpg .jpeg texture   .wav sound clip
 #include <filesystem>
 #include <optional>
