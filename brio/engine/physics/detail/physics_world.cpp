@@ -212,6 +212,9 @@ class PhysicsScene {
       btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
       auto* a = static_cast<Body*>(manifold->getBody0()->getUserPointer());
       auto* b = static_cast<Body*>(manifold->getBody1()->getUserPointer());
+      // The older collider hears of a pair first; normals point at it.
+      const bool swapped = a->collider->instanceId() > b->collider->instanceId();
+      if (swapped) std::swap(a, b);
       Pair* pair = nullptr;
       for (int c = 0; c < manifold->getNumContacts(); ++c) {
         const btManifoldPoint& point = manifold->getContactPoint(c);
@@ -219,7 +222,7 @@ class PhysicsScene {
         if (pair == nullptr) pair = &PairOf(*a, *b);
         ContactPoint contact;
         contact.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-        contact.normal = FromBt(point.m_normalWorldOnB);
+        contact.normal = swapped ? -FromBt(point.m_normalWorldOnB) : FromBt(point.m_normalWorldOnB);
         contact.separation = point.getDistance();
         pair->contacts.push_back(contact);
       }
