@@ -1,5 +1,6 @@
 #include <brio/collision/quad_tree.h>
 
+#include <algorithm>
 #include <string>
 
 #include <brio/collision/collider_2d.h>
@@ -23,6 +24,8 @@ bool QuadTree::Overlaps(const Collider2D& node) const { return boundry.Overlaps(
 bool QuadTree::Add(Collider2D& node) {
   const Rect bounds = node.boundry();
   if (ZeroSize(bounds) || !boundry.Overlaps(bounds)) return false;
+  // Whichever leaf takes it, searches from here must reach that far.
+  Widen(bounds);
   if (root) {
     if (OfferToChildren(node)) return true;
   } else if (nodes.Count() < maxSize || !canDivided) {
@@ -42,6 +45,11 @@ bool QuadTree::Add(Collider2D& node) {
   }
   engine::EngineLog::Write(engine::LogType::Error, "Could not add to quad tree: " + node.name());
   return false;
+}
+
+void QuadTree::Widen(const Rect& bounds) {
+  largestWidth_ = std::max(largestWidth_, bounds.width);
+  largestHeight_ = std::max(largestHeight_, bounds.height);
 }
 
 bool QuadTree::OfferToChildren(Collider2D& node) {
@@ -72,14 +80,19 @@ void QuadTree::SubDivide() {
 }
 
 void QuadTree::Query(const Collider2D& search, BetterList<Collider2D*>& output) const {
-  QueryArea(search.boundry(), output);
+  // A collider overlapping `area` is held by a leaf that overlaps the
+  // collider, so that leaf lies within the collider's size of `area`.
+  const Rect area = search.boundry();
+  const Rect reach{area.x - largestWidth_, area.y - largestHeight_, area.width + 2 * largestWidth_,
+                   area.height + 2 * largestHeight_};
+  QueryArea(area, reach, output);
 }
 
-void QuadTree::QueryArea(const Rect& area, BetterList<Collider2D*>& output) const {
-  if ((!root && nodes.Count() == 0) || !boundry.Overlaps(area)) return;
+void QuadTree::QueryArea(const Rect& area, const Rect& reach, BetterList<Collider2D*>& output) const {
+  if ((!root && nodes.Count() == 0) || !boundry.Overlaps(reach)) return;
   if (root) {
     if (nodes.Count() != 0) return;
-    for (const auto& child : childs) child->QueryArea(area, output);
+    for (const auto& child : childs) child->QueryArea(area, reach, output);
     return;
   }
   for (int32_t i = 0; i < nodes.Count(); ++i) {

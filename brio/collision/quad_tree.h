@@ -6,8 +6,10 @@
 // left, lower right, upper left, upper right; lower means smaller z) and
 // hands its colliders to them; a leaf that cannot split takes any number.
 // A collider sits in exactly one leaf: the first in child order whose area
-// overlaps its bounds, even when its bounds reach into other leaves, so a
-// search finds it only through that leaf. Nodes never merge: a split node
+// overlaps its bounds, even when its bounds reach into other leaves. A
+// search still finds it wherever its bounds overlap the search's: a node
+// remembers the largest bounds ever placed below it, and a search visits
+// every node within that reach of its own bounds. Nodes never merge: a split node
 // stays split (`root` true, holding no colliders) for the life of the tree.
 #include <array>
 #include <cstdint>
@@ -34,6 +36,9 @@ class QuadTree {
   // bounds or bounds outside this node, and (logged: "Could not add to quad
   // tree") when no leaf takes it.
   bool Add(Collider2D& node);
+  // Makes searches from this node reach colliders of bounds this large
+  // (the pass calls it when a held collider grew without leaving its leaf).
+  void Widen(const Rect& bounds);
   // Removes the collider from this node's own list; false when it is not there.
   bool Remove(Collider2D& node);
   // Appends the live colliders whose bounds overlap those of `search`
@@ -52,9 +57,14 @@ class QuadTree {
  private:
   void SubDivide();
   bool OfferToChildren(Collider2D& node);
-  void QueryArea(const Rect& area, BetterList<Collider2D*>& output) const;
+  // `reach`: the area grown by the largest bounds below the first node.
+  void QueryArea(const Rect& area, const Rect& reach, BetterList<Collider2D*>& output) const;
 
   int32_t layer_;
+  // The largest width and height of any bounds placed below this node
+  // (never shrinks; it only widens the nodes a search visits).
+  float largestWidth_ = 0.0f;
+  float largestHeight_ = 0.0f;
 };
 
 }  // namespace brio

@@ -66,7 +66,11 @@ void SysCollider2D::CollisionPass() {
     collider->OnPreCheckIntersect();
     if (collider->hasChanged()) {
       collider->ReComputeBound();
-      if (collider->IsOutOfRange()) Replace(*collider);
+      if (collider->IsOutOfRange()) {
+        Replace(*collider);
+      } else {
+        quadTrees[collider->quadTree->layer()]->Widen(collider->boundry());
+      }
     }
     if (collider->layerChange()) Replace(*collider);
   }
