@@ -90,9 +90,10 @@ void Physics::ApplySettings(std::string_view text, const std::string& source) {
   bool replaceMatrix = false;
   for (const auto& [key, value] : document.blocks[0].settings.AsRecord()) {
     if (key == "fixedTimeStep") {
-      double seconds = Number(source, value, key);
-      if (!(seconds > 0.0) || !std::isfinite(seconds)) Fail(source, value, "fixedTimeStep: expected a positive number of seconds");
-      next.fixedTimeStep = static_cast<float>(seconds);
+      // Checked as the float it is kept in: 1e-50 would be 0, 1e300 infinite.
+      const auto seconds = static_cast<float>(Number(source, value, key));
+      if (!(seconds > 0.0f) || !std::isfinite(seconds)) Fail(source, value, "fixedTimeStep: expected a positive number of seconds");
+      next.fixedTimeStep = seconds;
     } else if (key == "maxStepsPerFrame") {
       if (value.kind() != DataNode::Kind::Integer || value.AsInteger() < 1 || value.AsInteger() > 1000000) {
         Fail(source, value, "maxStepsPerFrame: expected a whole number of at least 1");
