@@ -40,7 +40,9 @@ bool QuadTree::Add(Collider2D& node) {
       OfferToChildren(held);
     }
     root = true;
-    nodes.Clear();
+    // A split node holds nothing again: its array goes back to the pool,
+    // where the children's lists find it.
+    nodes.Release();
     if (OfferToChildren(node)) return true;
   }
   engine::EngineLog::Write(engine::LogType::Error, "Could not add to quad tree: " + node.name());
