@@ -8,6 +8,7 @@
 #include <brio/engine/detail/task_scheduler.h>
 #include <brio/engine/detail/world.h>
 #include <brio/engine/http/web_request.h>
+#include <brio/engine/physics/detail/physics_world.h>
 #include <brio/engine/time.h>
 
 namespace brio::engine {
@@ -58,6 +59,7 @@ void Engine::Step(float unscaledSeconds) {
   ForEachLive([](Behaviour& behaviour) {
     if (!Lifecycle::started(behaviour)) Lifecycle::Start(behaviour);
   });
+  detail::PhysicsWorld::FrameStep(Time::deltaTime());
   ForEachLive([](Behaviour& behaviour) {
     if (Lifecycle::started(behaviour)) Lifecycle::Update(behaviour);
   });
@@ -117,6 +119,7 @@ void Engine::RemoveRenderer(int64_t id) { TheWorld().renderers.Remove(id); }
 void Engine::Reset() {
   World& world = TheWorld();
   SceneDirector::Reset();
+  detail::PhysicsWorld::Reset();
   detail::TaskScheduler::StopEverything();
   world.destroyQueue.clear();
   world.inputHandlers.Clear();

@@ -3,6 +3,9 @@
 //   1. advance the clocks (Time::BeginFrame), end the web requests whose
 //      transfers have finished (PollWebRequests) and run the input handlers;
 //   2. run OnStart of every live behaviour that has not started yet;
+//      then the physics step: fixed steps of game time with a bounded
+//      catch-up, each delivering its trigger and collision callbacks
+//      (engine/physics/physics.h);
 //   3. run OnUpdate of every started live behaviour;
 //   4. run OnLateUpdate of the same;
 //   5. resume the frame tasks whose wait has ended;
