@@ -1,0 +1,84 @@
+#include <brio/engine/ui/graphic.h>
+
+#include <algorithm>
+#include <limits>
+
+#include <brio/engine/reflect.h>
+#include <brio/engine/scene_object.h>
+#include <brio/engine/ui/canvas.h>
+#include <brio/engine/ui/canvas_group.h>
+#include <brio/engine/ui/rect_mask.h>
+#include <brio/engine/ui/rect_transform.h>
+
+namespace brio::engine {
+namespace {
+
+const auto reflectGraphic = Reflect<Graphic>("Graphic")
+                                .Base<Behaviour>()
+                                .Field("color", &Graphic::color)
+                                .Field("raycastTarget", &Graphic::raycastTarget);
+const auto reflectRectMask = Reflect<RectMask>("RectMask").Base<Behaviour>();
+
+// Visits the live masks on `object` and above it, nearest first.
+template <class Visit>
+void ForEachMask(const SceneObject& object, Visit visit) {
+  for (const SceneObject* at = &object; at != nullptr; at = at->parent()) {
+    if (const RectMask* mask = at->Find<RectMask>(); mask != nullptr && mask->isLive()) visit(*mask);
+  }
+}
+
+}  // namespace
+
+bool RectMask::ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const {
+  const RectTransform* rect = sceneObject().Find<RectTransform>();
+  return rect == nullptr || rect->ContainsScreenPoint(screenPoint, camera);
+}
+
+RectTransform* Graphic::rectTransform() const { return sceneObject().Find<RectTransform>(); }
+
+Canvas* Graphic::canvas() const {
+  for (SceneObject* at = &sceneObject(); at != nullptr; at = at->parent()) {
+    if (Canvas* canvas = at->Find<Canvas>(); canvas != nullptr && canvas->isLive()) return canvas;
+  }
+  return nullptr;
+}
+
+Color Graphic::drawColor() const {
+  Color drawn = color * tint_;
+  drawn.a *= CanvasGroup::AlphaAt(sceneObject());
+  return drawn;
+}
+
+std::optional<Rect> Graphic::ClipRect() const {
+  Canvas* owner = canvas();
+  if (owner == nullptr) return std::nullopt;
+  std::optional<Rect> clip;
+  ForEachMask(sceneObject(), [&](const RectMask& mask) {
+    const RectTransform* rect = mask.sceneObject().Find<RectTransform>();
+    if (rect == nullptr) return;
+    constexpr float kFar = std::numeric_limits<float>::max();
+    Vector2 low{kFar, kFar};
+    Vector2 high{-kFar, -kFar};
+    for (Vector3 corner : rect->GetWorldCorners()) {
+      Vector3 local = owner->transform().PointToLocal(corner);
+      low = {std::min(low.x, local.x), std::min(low.y, local.y)};
+      high = {std::max(high.x, local.x), std::max(high.y, local.y)};
+    }
+    Rect bounds = Rect::MinMax(low, high);
+    clip = clip ? Rect::Intersect(*clip, bounds) : bounds;
+  });
+  return clip;
+}
+
+bool Graphic::HitsAt(Vector2 screenPoint, const Camera* camera) const {
+  if (!raycastTarget || !isLive()) return false;
+  const RectTransform* rect = rectTransform();
+  if (rect == nullptr || !rect->ContainsScreenPoint(screenPoint, camera)) return false;
+  bool visible = true;
+  ForEachMask(sceneObject(), [&](const RectMask& mask) {
+    visible = visible && mask.ContainsScreenPoint(screenPoint, camera);
+  });
+  return visible;
+}
+
+}  // namespace brio::engine
