@@ -7,6 +7,7 @@
 #include <brio/core/builtin_templates.h>
 #include <brio/engine/application.h>
 #include <brio/engine/reflect.h>
+#include <brio/engine/resources.h>
 #include <brio/engine/screen.h>
 #include <brio/engine/ui/rect_transform.h>
 #include "support/temp_dir.h"
@@ -123,6 +124,7 @@ std::string WindowTest::WindowTemplate(const std::string& name, const std::strin
 
 void WindowTest::AddResource(const std::string& path, const std::string& text) {
   WriteFile(std::filesystem::path(engine::Application::resourcesPath()) / (path + ".tmpl"), text);
+  engine::Resources::ClearCache();  // a path written again reads afresh
 }
 
 std::string WindowTest::ResourceWindow(const std::string& name, const std::string& settings,
