@@ -121,8 +121,9 @@ void ScrollView::MoveAndReport(Vector2 shift) {
 
 void ScrollView::OnDragBegin(const PointerEvent& event) {
   RectTransform* view = viewRect();
+  // From where the pointer went down, so that the content stays under the finger.
   dragging_ = view != nullptr && content &&
-              view->ScreenPointToLocalPoint(event.position, event.pressCamera.get(), dragStartPointer_);
+              view->ScreenPointToLocalPoint(event.pressPosition, event.pressCamera.get(), dragStartPointer_);
   if (dragging_) dragStartContent_ = ContentBounds().min();
 }
 
