@@ -7,6 +7,7 @@
 #include <brio/engine/reflect.h>
 #include <brio/engine/scene_object.h>
 #include <brio/engine/screen.h>
+#include <brio/engine/ui/detail/ui_parts.h>
 #include <brio/engine/ui/rect_transform.h>
 
 namespace brio::engine {
@@ -58,13 +59,23 @@ Camera* Canvas::eventCamera() {
   return root->renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : root->worldCamera.get();
 }
 
+void Canvas::OnCreate() { detail::AddPart(*this); }
+void Canvas::OnDestroying() { detail::RemovePart(*this); }
+
 void Canvas::OnEnabled() {
+  liveIndex_ = static_cast<int32_t>(Live().size());
   Live().push_back(this);
   fittedScreen_ = Screen::version() + 1;  // fit now, whatever the screen did before
   FitScreen();
 }
 
-void Canvas::OnDisabled() { std::erase(Live(), this); }
+void Canvas::OnDisabled() {
+  std::vector<Canvas*>& live = Live();
+  live[static_cast<std::size_t>(liveIndex_)] = live.back();
+  live[static_cast<std::size_t>(liveIndex_)]->liveIndex_ = liveIndex_;
+  live.pop_back();
+  liveIndex_ = -1;
+}
 
 void Canvas::OnLateUpdate() { FitScreen(); }
 

@@ -41,10 +41,12 @@ class Canvas : public Behaviour {
   // overlay (screen points are world points).
   Camera* eventCamera();
 
-  // Every live canvas, in the order they became live.
+  // Every live canvas (in no particular order).
   static const std::vector<Canvas*>& liveCanvases();
 
  protected:
+  void OnCreate() override;
+  void OnDestroying() override;
   void OnEnabled() override;
   void OnDisabled() override;
   void OnLateUpdate() override;
@@ -52,6 +54,7 @@ class Canvas : public Behaviour {
  private:
   void FitScreen();
   uint64_t fittedScreen_ = 0;
+  int32_t liveIndex_ = -1;  // place in liveCanvases()
 };
 
 }  // namespace brio::engine

@@ -2,6 +2,7 @@
 
 #include <brio/engine/reflect.h>
 #include <brio/engine/scene_object.h>
+#include <brio/engine/ui/detail/ui_parts.h>
 
 namespace brio::engine {
 namespace {
@@ -26,6 +27,9 @@ void ForEachGroup(const SceneObject& object, Visit visit) {
 }
 
 }  // namespace
+
+void CanvasGroup::OnCreate() { detail::AddPart(*this); }
+void CanvasGroup::OnDestroying() { detail::RemovePart(*this); }
 
 float CanvasGroup::AlphaAt(const SceneObject& object) {
   float alpha = 1.0f;

@@ -20,6 +20,11 @@ class CanvasGroup : public Behaviour {
   static float AlphaAt(const SceneObject& object);
   static bool InteractableAt(const SceneObject& object);
   static bool BlocksHitsAt(const SceneObject& object);
+
+ protected:
+  // Subclasses that override these call them.
+  void OnCreate() override;
+  void OnDestroying() override;
 };
 
 }  // namespace brio::engine

@@ -5,6 +5,7 @@
 
 #include <brio/engine/reflect.h>
 #include <brio/engine/scene_object.h>
+#include <brio/engine/ui/detail/ui_parts.h>
 #include <brio/engine/ui/canvas.h>
 #include <brio/engine/ui/canvas_group.h>
 #include <brio/engine/ui/rect_mask.h>
@@ -29,10 +30,10 @@ void ForEachMask(const SceneObject& object, Visit visit) {
 
 }  // namespace
 
-bool RectMask::ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const {
-  const RectTransform* rect = sceneObject().Find<RectTransform>();
-  return rect == nullptr || rect->ContainsScreenPoint(screenPoint, camera);
-}
+void RectMask::OnCreate() { detail::AddPart(*this); }
+void RectMask::OnDestroying() { detail::RemovePart(*this); }
+void Graphic::OnCreate() { detail::AddPart(*this); }
+void Graphic::OnDestroying() { detail::RemovePart(*this); }
 
 RectTransform* Graphic::rectTransform() const { return sceneObject().Find<RectTransform>(); }
 
@@ -68,17 +69,6 @@ std::optional<Rect> Graphic::ClipRect() const {
     clip = clip ? Rect::Intersect(*clip, bounds) : bounds;
   });
   return clip;
-}
-
-bool Graphic::HitsAt(Vector2 screenPoint, const Camera* camera) const {
-  if (!raycastTarget || !isLive()) return false;
-  const RectTransform* rect = rectTransform();
-  if (rect == nullptr || !rect->ContainsScreenPoint(screenPoint, camera)) return false;
-  bool visible = true;
-  ForEachMask(sceneObject(), [&](const RectMask& mask) {
-    visible = visible && mask.ContainsScreenPoint(screenPoint, camera);
-  });
-  return visible;
 }
 
 }  // namespace brio::engine

@@ -6,7 +6,8 @@
 // What a renderer reads: drawColor() (the colour times the tint that a
 // selectable's visual state sets, its alpha times the canvas groups'),
 // canvas() for the sorting, ClipRect() for the masks, and the subclass's
-// picture or text. A disabled graphic neither draws nor catches hits.
+// picture or text. A disabled graphic neither draws nor catches hits; the
+// pointer's hit testing is PointerRouter's.
 #include <optional>
 
 #include <brio/engine/camera.h>
@@ -37,9 +38,11 @@ class Graphic : public Behaviour {
   // The part of the canvas's plane that the enclosing masks leave visible,
   // in the canvas's local space; nullopt when no mask encloses it.
   std::optional<Rect> ClipRect() const;
-  // Whether a pointer at `screenPoint` hits this element: it is live, a hit
-  // target, inside its rectangle and not clipped away by a mask.
-  bool HitsAt(Vector2 screenPoint, const Camera* camera) const;
+
+ protected:
+  // Subclasses that override these call them.
+  void OnCreate() override;
+  void OnDestroying() override;
 
  private:
   Color tint_ = Color::white();

@@ -1,6 +1,7 @@
 #include <brio/engine/ui/pointer_router.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -9,7 +10,10 @@
 #include <brio/engine/ui/canvas.h>
 #include <brio/engine/ui/canvas_group.h>
 #include <brio/engine/ui/canvas_hit_test.h>
+#include <brio/engine/ui/detail/ui_parts.h>
 #include <brio/engine/ui/graphic.h>
+#include <brio/engine/ui/rect_mask.h>
+#include <brio/engine/ui/rect_transform.h>
 
 namespace brio::engine {
 namespace {
@@ -107,21 +111,77 @@ bool ComesAfter(const SceneObject& a, const SceneObject& b) {
   return SiblingIndex(*left[i]) > SiblingIndex(*right[i]);
 }
 
+// A line of sight in some object's local space. An overlay's line counts
+// both ways; a camera's only ahead of the camera.
+struct LocalRay {
+  Vector3 origin;
+  Vector3 direction;
+  bool aheadOnly;
+};
+
+// The ray seen from inside `child`, given it in the child's parent's space.
+LocalRay IntoChild(const LocalRay& ray, const Transform& child) {
+  Quaternion undo = Quaternion::Inverse(child.localRotation());
+  Vector3 scale = child.localScale();
+  auto local = [&](Vector3 v) {
+    v = undo * v;
+    return Vector3{v.x / scale.x, v.y / scale.y, v.z / scale.z};
+  };
+  return {local(ray.origin - child.localPosition()), local(ray.direction), ray.aheadOnly};
+}
+
+// Whether the ray meets the local plane z = 0 inside `rect`.
+bool Meets(const LocalRay& ray, const Rect& rect) {
+  if (std::abs(ray.direction.z) < 1e-9f) return false;
+  float distance = -ray.origin.z / ray.direction.z;
+  if (ray.aheadOnly && distance < 0.0f) return false;
+  Vector3 at = ray.origin + ray.direction * distance;
+  return rect.Contains({at.x, at.y});
+}
+
 // The topmost graphic hit under `object`, leaving out nested live canvases.
-Graphic* TopGraphicUnder(SceneObject& object, Vector2 point, const Camera* camera, bool isCanvasRoot) {
-  if (!isCanvasRoot) {
-    if (Canvas* nested = object.Find<Canvas>(); nested != nullptr && nested->isLive()) return nullptr;
+// The walk carries the ray, the parent's rectangle and whether canvas groups
+// above still let graphics catch hits, so each object costs one step.
+Graphic* TopGraphicUnder(SceneObject& object, const LocalRay& parentRay, const Rect& parentRect, bool blocks,
+                         bool isCanvasRoot) {
+  static const detail::UIParts kNone;
+  const detail::UIParts* found = detail::PartsOf(object);
+  const detail::UIParts& parts = found != nullptr ? *found : kNone;
+  if (!isCanvasRoot && parts.canvas != nullptr && parts.canvas->isLive()) return nullptr;
+  LocalRay ray = IntoChild(parentRay, object.transform());
+  Rect own = parts.rect != nullptr ? parts.rect->SyncUnder(parentRect) : Rect{};
+  bool inside = parts.rect != nullptr && Meets(ray, own);
+  bool masked = parts.mask != nullptr && parts.mask->isLive() && parts.rect != nullptr;
+  if (masked && !inside) return nullptr;  // clipped, with all below
+  if (parts.group != nullptr && parts.group->isLive()) {
+    blocks = parts.group->ignoreParentGroups ? parts.group->blocksRaycasts : blocks && parts.group->blocksRaycasts;
   }
   for (std::size_t i = object.childCount(); i-- > 0;) {
     SceneObject& child = *object.child(i);
     if (!child.activeInTree()) continue;
-    if (Graphic* hit = TopGraphicUnder(child, point, camera, false)) return hit;
+    if (Graphic* hit = TopGraphicUnder(child, ray, own, blocks, false)) return hit;
   }
-  for (std::size_t i = object.componentCount(); i-- > 0;) {
-    auto* graphic = dynamic_cast<Graphic*>(object.component(i));
-    if (graphic != nullptr && graphic->HitsAt(point, camera) && CanvasGroup::BlocksHitsAt(object)) return graphic;
+  if (!inside || !blocks) return nullptr;
+  for (std::size_t i = parts.graphics.size(); i-- > 0;) {
+    Graphic* graphic = parts.graphics[i];
+    if (graphic->raycastTarget && graphic->isLive()) return graphic;
   }
   return nullptr;
+}
+
+// The hit under a canvas: the ray goes from world space into the canvas's parent space first.
+Graphic* TopGraphicOf(Canvas& canvas, Vector2 point, const Camera* camera) {
+  Ray world = camera != nullptr ? camera->ScreenPointToRay(point) : Ray{{point.x, point.y, 0.0f}, Vector3::forward()};
+  LocalRay ray{world.origin, world.direction, camera != nullptr};
+  if (Transform* parent = canvas.transform().parent()) {
+    Matrix4 toParent = parent->worldToLocal();
+    ray.origin = toParent.ApplyToPoint(ray.origin);
+    ray.direction = toParent.ApplyToVector(ray.direction);
+  }
+  RectTransform* above = canvas.sceneObject().Find<RectTransform>();
+  RectTransform* parentRect = above != nullptr ? above->parentRect() : nullptr;
+  Rect outer = parentRect != nullptr ? parentRect->rect() : Rect{};
+  return TopGraphicUnder(canvas.sceneObject(), ray, outer, CanvasGroup::BlocksHitsAt(canvas.sceneObject()), true);
 }
 
 PointerEvent EventOf(int32_t pointerId, const PointerState& state, Vector2 delta) {
@@ -153,7 +213,7 @@ PointerRouter::Hit PointerRouter::HitTest(Vector2 screenPoint) {
   });
   for (const CanvasEntry& entry : canvases) {
     Camera* camera = entry.canvas->eventCamera();
-    if (Graphic* graphic = TopGraphicUnder(entry.canvas->sceneObject(), screenPoint, camera, true)) {
+    if (Graphic* graphic = TopGraphicOf(*entry.canvas, screenPoint, camera)) {
       return {graphic, camera};
     }
   }

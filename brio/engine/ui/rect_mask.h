@@ -8,11 +8,12 @@
 
 namespace brio::engine {
 
+// A mask on an object without a RectTransform clips nothing.
 class RectMask : public Behaviour {
- public:
-  // Whether a screen point lies inside the mask's rectangle (true when its
-  // object has no RectTransform, which leaves nothing to clip by).
-  bool ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const;
+ protected:
+  // Subclasses that override these call them.
+  void OnCreate() override;
+  void OnDestroying() override;
 };
 
 }  // namespace brio::engine

@@ -5,6 +5,7 @@
 
 #include <brio/engine/reflect.h>
 #include <brio/engine/scene_object.h>
+#include <brio/engine/ui/detail/ui_parts.h>
 
 namespace brio::engine {
 
@@ -34,6 +35,9 @@ bool IsSet(Vector2 v) { return !std::isnan(v.x) && !std::isnan(v.y); }
 
 RectTransform::RectTransform() : anchoredPositionSetting_{kUnset, kUnset} {}
 
+void RectTransform::OnCreate() { detail::AddPart(*this); }
+void RectTransform::OnDestroying() { detail::RemovePart(*this); }
+
 RectTransform* RectTransform::parentRect() const {
   SceneObject* parent = sceneObject().parent();
   return parent != nullptr ? parent->Find<RectTransform>() : nullptr;
@@ -44,29 +48,36 @@ Rect RectTransform::ParentRectLocal() const {
   return parent != nullptr ? parent->rect() : Rect{};
 }
 
-Vector2 RectTransform::Size() const { return Mul(ParentRectLocal().size(), anchorMax_ - anchorMin_) + sizeDelta_; }
+Vector2 RectTransform::SizeIn(const Rect& parent) const {
+  return Mul(parent.size(), anchorMax_ - anchorMin_) + sizeDelta_;
+}
 
-Vector2 RectTransform::AnchorReference() const {
-  Rect parent = ParentRectLocal();
+Vector2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
   return parent.min() + Mul(parent.size(), Lerp(anchorMin_, anchorMax_, pivot_));
 }
 
-void RectTransform::Apply() const {
-  Vector2 at = AnchorReference() + anchoredPosition_;
+void RectTransform::ApplyIn(const Rect& parent) const {
+  Vector2 at = AnchorReferenceIn(parent) + anchoredPosition_;
   Vector3 local = transform().localPosition();
   if (local.x != at.x || local.y != at.y) transform().set_localPosition({at.x, at.y, local.z});
   applied_ = at;
 }
 
-void RectTransform::Sync() const {
+void RectTransform::SyncIn(const Rect& parent) const {
   Vector2 local = XY(transform().localPosition());
   if (!placed_) {
     anchoredPosition_ = local;
     placed_ = true;
   } else if (local != applied_) {
-    anchoredPosition_ = local - AnchorReference();  // moved through the Transform: it sits where it was put
+    anchoredPosition_ = local - AnchorReferenceIn(parent);  // moved through the Transform: it sits where it was put
   }
-  Apply();
+  ApplyIn(parent);
+}
+
+Rect RectTransform::SyncUnder(const Rect& parent) const {
+  SyncIn(parent);
+  Vector2 size = SizeIn(parent);
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 void RectTransform::SyncChain() const {
@@ -91,7 +102,7 @@ void RectTransform::set_pivot(Vector2 value) {
 void RectTransform::set_sizeDelta(Vector2 value) { sizeDelta_ = value; }
 
 Rect RectTransform::rect() const {
-  Vector2 size = Size();
+  Vector2 size = SizeIn(ParentRectLocal());
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 

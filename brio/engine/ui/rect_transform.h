@@ -77,23 +77,36 @@ class RectTransform : public Component {
   // Whether that point lies inside rect() (edges included).
   bool ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const;
 
+  // For walks down the hierarchy that know the parent's rectangle already
+  // (the parent's rect(), or a zero rectangle without one): brings the local
+  // position up to date and returns rect(), without looking upwards.
+  Rect SyncUnder(const Rect& parent) const;
+
   // Serialisation hooks: the anchored position travels through a setting.
   void OnBeforeSerialize();
   void OnAfterDeserialize();
 
+ protected:
+  // Subclasses that override these call them.
+  void OnCreate() override;
+  void OnDestroying() override;
+
  private:
   friend struct RectTransformFields;
   Rect ParentRectLocal() const;
-  Vector2 Size() const;
-  Vector2 AnchorReference() const;
+  Vector2 SizeIn(const Rect& parent) const;
+  Vector2 AnchorReferenceIn(const Rect& parent) const;
+  Vector2 AnchorReference() const { return AnchorReferenceIn(ParentRectLocal()); }
   // Brings the local position in line with the anchored position, first
   // taking over a direct write to the local position.
-  void Sync() const;
+  void Sync() const { SyncIn(ParentRectLocal()); }
+  void SyncIn(const Rect& parent) const;
   // Sync of this rectangle and of every rectangle above it, before a
   // reading in world space.
   void SyncChain() const;
   // Writes the local position for the current anchored position.
-  void Apply() const;
+  void Apply() const { ApplyIn(ParentRectLocal()); }
+  void ApplyIn(const Rect& parent) const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

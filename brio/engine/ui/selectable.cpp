@@ -104,12 +104,18 @@ void Selectable::OnMove(MoveDirection direction) {
 }
 
 void Selectable::OnEnabled() {
+  liveIndex_ = static_cast<int32_t>(Live().size());
   Live().push_back(this);
   RefreshVisual(true);
 }
 
 void Selectable::OnDisabled() {
-  std::erase(Live(), this);
+  // The last one takes the leaver's place: O(1) with thousands of buttons.
+  std::vector<Selectable*>& live = Live();
+  live[static_cast<std::size_t>(liveIndex_)] = live.back();
+  live[static_cast<std::size_t>(liveIndex_)]->liveIndex_ = liveIndex_;
+  live.pop_back();
+  liveIndex_ = -1;
   pressed_ = false;
   fading_ = false;
   if (Graphic* graphic = targetGraphic.get()) graphic->set_tint(Color::white());

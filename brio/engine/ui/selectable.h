@@ -41,7 +41,7 @@ class Selectable : public Behaviour,
   VisualState visualState() const;
   bool isPressed() const { return pressed_; }
 
-  // Every live selectable, in the order they became live.
+  // Every live selectable (in no particular order).
   static const std::vector<Selectable*>& liveSelectables();
 
   void OnPointerDown(const PointerEvent& event) override;
@@ -65,6 +65,7 @@ class Selectable : public Behaviour,
   Color fadeTo_ = Color::white();
   float fadeElapsed_ = 0.0f;
   bool fading_ = false;
+  int32_t liveIndex_ = -1;  // place in liveSelectables()
 };
 
 }  // namespace brio::engine
