@@ -2,9 +2,7 @@
 // RectMask: clips its object's graphics and every graphic below it to its
 // RectTransform's rectangle, for drawing and for pointer hits. Masks nest:
 // what shows is the overlap of every enclosing mask.
-#include <brio/engine/camera.h>
 #include <brio/engine/component.h>
-#include <brio/engine/math/vector2.h>
 
 namespace brio::engine {
 
