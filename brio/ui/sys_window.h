@@ -145,6 +145,12 @@ class SysWindow : public MonoSingleton<SysWindow> {
   void Finish(Work* work, ViewWindow* window);
   void ForEachRegistered(const std::function<bool(const ViewWindow&)>& select,
                          void (SysWindow::*apply)(ViewWindow*));
+  // The works of the three families of operations: loading ones, ones on a
+  // window by path, ones on every registered window (or one layer's).
+  void EnterLoad(const std::string& name, OpenWindowArgPtr arg, Callback callback, std::any userData,
+                 void (SysWindow::*step)(Work*, bool), bool open);
+  void EnterOnWindow(const std::string& name, void (SysWindow::*change)(ViewWindow*));
+  void EnterOnAll(int32_t layer, bool oneLayer, void (SysWindow::*change)(ViewWindow*), bool restartOrder);
 
   engine::Weak<engine::Camera> uicamera_;
   int64_t openOrder = 0;

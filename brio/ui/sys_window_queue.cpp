@@ -152,27 +152,10 @@ void SysWindow::ForEachRegistered(const std::function<bool(const ViewWindow&)>& 
 
 // ---- the queued operations -------------------------------------------------------
 
-void SysWindow::CreateWindow(const std::string& name, Callback callback, std::any userData) {
+void SysWindow::EnterLoad(const std::string& name, OpenWindowArgPtr arg, Callback callback, std::any userData,
+                          void (SysWindow::*step)(Work*, bool), bool open) {
   Work* work = Work::Get();
-  work->execute = [this](Work* w) { CreateOrOpen(w, false); };
-  work->name = name;
-  work->callback = std::move(callback);
-  work->userData = std::move(userData);
-  Enter(work);
-}
-
-void SysWindow::CreateWindowAsync(const std::string& name, Callback callback, std::any userData) {
-  Work* work = Work::Get();
-  work->execute = [this](Work* w) { LoadAsync(w, false); };
-  work->name = name;
-  work->callback = std::move(callback);
-  work->userData = std::move(userData);
-  Enter(work);
-}
-
-void SysWindow::OpenWindow(const std::string& name, OpenWindowArgPtr arg, Callback callback, std::any userData) {
-  Work* work = Work::Get();
-  work->execute = [this](Work* w) { CreateOrOpen(w, true); };
+  work->execute = [this, step, open](Work* w) { (this->*step)(w, open); };
   work->name = name;
   work->arg = std::move(arg);
   work->callback = std::move(callback);
@@ -180,85 +163,50 @@ void SysWindow::OpenWindow(const std::string& name, OpenWindowArgPtr arg, Callba
   Enter(work);
 }
 
-void SysWindow::OpenWindowAsync(const std::string& name, OpenWindowArgPtr arg, Callback callback, std::any userData) {
+void SysWindow::EnterOnWindow(const std::string& name, void (SysWindow::*change)(ViewWindow*)) {
   Work* work = Work::Get();
-  work->execute = [this](Work* w) { LoadAsync(w, true); };
-  work->name = name;
-  work->arg = std::move(arg);
-  work->callback = std::move(callback);
-  work->userData = std::move(userData);
-  Enter(work);
-}
-
-void SysWindow::HideWindow(const std::string& name) {
-  Work* work = Work::Get();
-  work->execute = [this](Work* w) {
-    if (ViewWindow* window = Registered(w->name)) HideWindowInternal(window);
+  work->execute = [this, change](Work* w) {
+    if (ViewWindow* window = Registered(w->name)) (this->*change)(window);
     Forward();
   };
   work->name = name;
   Enter(work);
 }
 
-void SysWindow::ShowWindow(const std::string& name) {
+void SysWindow::EnterOnAll(int32_t layer, bool oneLayer, void (SysWindow::*change)(ViewWindow*), bool restartOrder) {
   Work* work = Work::Get();
-  work->execute = [this](Work* w) {
-    if (ViewWindow* window = Registered(w->name)) ShowWindowInternal(window);
-    Forward();
-  };
-  work->name = name;
-  Enter(work);
-}
-
-void SysWindow::CloseWindow(const std::string& name) {
-  Work* work = Work::Get();
-  work->execute = [this](Work* w) {
-    if (ViewWindow* window = Registered(w->name)) CloseWindowInternal(window);
-    Forward();
-  };
-  work->name = name;
-  Enter(work);
-}
-
-void SysWindow::DestroyWindow(const std::string& name) {
-  Work* work = Work::Get();
-  work->execute = [this](Work* w) {
-    if (ViewWindow* window = Registered(w->name)) DestroyWindowInternal(window);
-    Forward();
-  };
-  work->name = name;
-  Enter(work);
-}
-
-void SysWindow::CloseAllWindows() {
-  Work* work = Work::Get();
-  work->execute = [this](Work*) {
-    ForEachRegistered([](const ViewWindow&) { return true; }, &SysWindow::CloseWindowInternal);
-    Forward();
-  };
-  Enter(work);
-}
-
-void SysWindow::DestroyAllWindows() {
-  Work* work = Work::Get();
-  work->execute = [this](Work*) {
-    openOrder = 0;
-    ForEachRegistered([](const ViewWindow&) { return true; }, &SysWindow::DestroyWindowInternal);
-    Forward();
-  };
-  Enter(work);
-}
-
-void SysWindow::DestroyAllWindowsByLayer(int32_t layer) {
-  Work* work = Work::Get();
-  work->execute = [this](Work* w) {
+  work->execute = [this, oneLayer, change, restartOrder](Work* w) {
+    if (restartOrder) openOrder = 0;
     const int32_t chosen = w->layer;
-    ForEachRegistered([chosen](const ViewWindow& window) { return window.GetLayer() == chosen; },
-                      &SysWindow::DestroyWindowInternal);
+    ForEachRegistered([&](const ViewWindow& window) { return !oneLayer || window.GetLayer() == chosen; }, change);
     Forward();
   };
   work->layer = layer;
   Enter(work);
+}
+
+void SysWindow::CreateWindow(const std::string& name, Callback callback, std::any userData) {
+  EnterLoad(name, nullptr, std::move(callback), std::move(userData), &SysWindow::CreateOrOpen, false);
+}
+void SysWindow::CreateWindowAsync(const std::string& name, Callback callback, std::any userData) {
+  EnterLoad(name, nullptr, std::move(callback), std::move(userData), &SysWindow::LoadAsync, false);
+}
+void SysWindow::OpenWindow(const std::string& name, OpenWindowArgPtr arg, Callback callback, std::any userData) {
+  EnterLoad(name, std::move(arg), std::move(callback), std::move(userData), &SysWindow::CreateOrOpen, true);
+}
+void SysWindow::OpenWindowAsync(const std::string& name, OpenWindowArgPtr arg, Callback callback, std::any userData) {
+  EnterLoad(name, std::move(arg), std::move(callback), std::move(userData), &SysWindow::LoadAsync, true);
+}
+
+void SysWindow::HideWindow(const std::string& name) { EnterOnWindow(name, &SysWindow::HideWindowInternal); }
+void SysWindow::ShowWindow(const std::string& name) { EnterOnWindow(name, &SysWindow::ShowWindowInternal); }
+void SysWindow::CloseWindow(const std::string& name) { EnterOnWindow(name, &SysWindow::CloseWindowInternal); }
+void SysWindow::DestroyWindow(const std::string& name) { EnterOnWindow(name, &SysWindow::DestroyWindowInternal); }
+
+void SysWindow::CloseAllWindows() { EnterOnAll(0, false, &SysWindow::CloseWindowInternal, false); }
+void SysWindow::DestroyAllWindows() { EnterOnAll(0, false, &SysWindow::DestroyWindowInternal, true); }
+void SysWindow::DestroyAllWindowsByLayer(int32_t layer) {
+  EnterOnAll(layer, true, &SysWindow::DestroyWindowInternal, false);
 }
 
 }  // namespace brio

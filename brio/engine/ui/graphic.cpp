@@ -1,8 +1,5 @@
 #include <brio/engine/ui/graphic.h>
 
-#include <algorithm>
-#include <limits>
-
 #include <brio/engine/reflect.h>
 #include <brio/engine/scene_object.h>
 #include <brio/engine/ui/detail/ui_parts.h>
@@ -57,15 +54,7 @@ std::optional<Rect> Graphic::ClipRect() const {
   ForEachMask(sceneObject(), [&](const RectMask& mask) {
     const RectTransform* rect = mask.sceneObject().Find<RectTransform>();
     if (rect == nullptr) return;
-    constexpr float kFar = std::numeric_limits<float>::max();
-    Vector2 low{kFar, kFar};
-    Vector2 high{-kFar, -kFar};
-    for (Vector3 corner : rect->GetWorldCorners()) {
-      Vector3 local = owner->transform().PointToLocal(corner);
-      low = {std::min(low.x, local.x), std::min(low.y, local.y)};
-      high = {std::max(high.x, local.x), std::max(high.y, local.y)};
-    }
-    Rect bounds = Rect::MinMax(low, high);
+    Rect bounds = rect->BoundsIn(owner->transform());
     clip = clip ? Rect::Intersect(*clip, bounds) : bounds;
   });
   return clip;

@@ -1,5 +1,6 @@
 #include <brio/engine/ui/rect_transform.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -149,6 +150,19 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   Matrix4 toWorld = transform().localToWorld();
   return {toWorld.ApplyToPoint({local.x, local.y, 0.0f}), toWorld.ApplyToPoint({local.x, local.max().y, 0.0f}),
           toWorld.ApplyToPoint({local.max().x, local.max().y, 0.0f}), toWorld.ApplyToPoint({local.max().x, local.y, 0.0f})};
+}
+
+Rect RectTransform::BoundsIn(const Transform& space) const {
+  constexpr float kFar = std::numeric_limits<float>::max();
+  Vector2 low{kFar, kFar};
+  Vector2 high{-kFar, -kFar};
+  Matrix4 toSpace = space.worldToLocal();
+  for (Vector3 corner : GetWorldCorners()) {
+    Vector3 local = toSpace.ApplyToPoint(corner);
+    low = {std::min(low.x, local.x), std::min(low.y, local.y)};
+    high = {std::max(high.x, local.x), std::max(high.y, local.y)};
+  }
+  return Rect::MinMax(low, high);
 }
 
 bool RectTransform::ScreenPointToWorldPoint(Vector2 screenPoint, const Camera* camera, Vector3& world) const {

@@ -68,6 +68,9 @@ class RectTransform : public Component {
   // The rectangle's corners in world space: lower-left, upper-left,
   // upper-right, lower-right.
   std::array<Vector3, 4> GetWorldCorners() const;
+  // The smallest axis-aligned rectangle around the corners, in the local
+  // space of `space` (its x and y).
+  Rect BoundsIn(const Transform& space) const;
 
   // Where the line of sight through a screen point meets the rectangle's
   // plane (in world space, or in the local space of its object). False when

@@ -1,7 +1,6 @@
 #include <brio/engine/ui/scroll_view.h>
 
 #include <algorithm>
-#include <limits>
 
 #include <brio/engine/reflect.h>
 #include <brio/engine/scene_object.h>
@@ -30,15 +29,7 @@ Rect ScrollView::ContentBounds() const {
   RectTransform* view = viewRect();
   RectTransform* moved = content.get();
   if (view == nullptr || moved == nullptr) return {};
-  constexpr float kFar = std::numeric_limits<float>::max();
-  Vector2 low{kFar, kFar};
-  Vector2 high{-kFar, -kFar};
-  for (Vector3 corner : moved->GetWorldCorners()) {
-    Vector3 local = view->transform().PointToLocal(corner);
-    low = {std::min(low.x, local.x), std::min(low.y, local.y)};
-    high = {std::max(high.x, local.x), std::max(high.y, local.y)};
-  }
-  return Rect::MinMax(low, high);
+  return moved->BoundsIn(view->transform());
 }
 
 Vector2 ScrollView::normalizedPosition() const {
