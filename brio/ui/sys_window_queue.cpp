@@ -11,9 +11,11 @@
 namespace brio {
 namespace {
 
+// Never destroyed: free works stay reachable until the process ends, as
+// works still queued at exit are.
 std::vector<SysWindow::Work*>& WorkPool() {
-  static std::vector<SysWindow::Work*> pool;
-  return pool;
+  static auto* pool = new std::vector<SysWindow::Work*>();
+  return *pool;
 }
 
 bool IsAssetPath(const std::string& name) { return name.ends_with(engine::kTemplateExtension); }
