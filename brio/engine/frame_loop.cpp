@@ -10,6 +10,7 @@
 #include <brio/engine/http/web_request.h>
 #include <brio/engine/physics/detail/physics_world.h>
 #include <brio/engine/time.h>
+#include <brio/engine/ui/input.h>
 
 namespace brio::engine {
 namespace {
@@ -56,6 +57,7 @@ void Engine::Step(float unscaledSeconds) {
   // waiting tasks resume in this frame's resume step.
   PollWebRequests();
   world.inputHandlers.Run();
+  Input::Deliver();
   ForEachLive([](Behaviour& behaviour) {
     if (!Lifecycle::started(behaviour)) Lifecycle::Start(behaviour);
   });
@@ -123,6 +125,7 @@ void Engine::Reset() {
   detail::TaskScheduler::StopEverything();
   world.destroyQueue.clear();
   world.inputHandlers.Clear();
+  Input::Reset();
   world.renderers.Clear();
   world.phase = detail::FramePhase::Idle;
   Time::Reset();

@@ -1,7 +1,8 @@
 #pragma once
 // Engine: the frame loop. One frame (Step) is, in this order:
 //   1. advance the clocks (Time::BeginFrame), end the web requests whose
-//      transfers have finished (PollWebRequests) and run the input handlers;
+//      transfers have finished (PollWebRequests), run the input handlers and
+//      deliver the queued pointer, key and text input (engine/ui/input.h);
 //   2. run OnStart of every live behaviour that has not started yet;
 //      then the physics step: fixed steps of game time with a bounded
 //      catch-up, each delivering its trigger and collision callbacks
@@ -49,7 +50,7 @@ class Engine {
   static void RemoveRenderer(int64_t id);
 
   // Back to a fresh start: every object destroyed (hooks run), frame tasks
-  // stopped, scenes, builders, seams, queued destructions and loads dropped,
+  // stopped, scenes, builders, seams, queued input, queued destructions and loads dropped,
   // clocks and the quit request reset. For tests and tools.
   static void Reset();
 };

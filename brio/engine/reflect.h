@@ -205,6 +205,15 @@ class Reflect {
     property.name = std::move(name);
     property.type = typeid(std::remove_cvref_t<R>);
     property.get_ = [getter](void* object) { return detail::Boxed((static_cast<const T*>(object)->*getter)()); };
+    using Value = std::remove_cvref_t<R>;
+    if constexpr (std::is_pointer_v<Value>) {
+      using Pointee = std::remove_cv_t<std::remove_pointer_t<Value>>;
+      if constexpr (std::is_base_of_v<Object, Pointee>) {
+        property.getObject_ = [getter](void* object) -> Object* {
+          return const_cast<Pointee*>((static_cast<const T*>(object)->*getter)());
+        };
+      }
+    }
     return property;
   }
 

@@ -21,6 +21,7 @@
 
 namespace brio::engine {
 
+class Object;
 class ValueCodec;
 
 // The readable name of a C++ type ("brio::Version", "int"), for messages.
@@ -51,9 +52,15 @@ struct PropertyInfo {
   std::any Get(void* object) const { return get_(object); }
   // False when the property is read-only or `value` holds another type.
   bool Set(void* object, const std::any& value) const { return set_ && set_(object, value); }
+  // For a property whose value is a pointer to an engine object (a
+  // component, a scene object): that object, seen as an Object, so that a
+  // reader can test its kind without knowing the property's type. Null for
+  // other properties and for an absent value.
+  Object* GetObject(void* object) const { return getObject_ ? getObject_(object) : nullptr; }
 
   std::function<std::any(void*)> get_;
   std::function<bool(void*, const std::any&)> set_;
+  std::function<Object*(void*)> getObject_;
 };
 
 struct MethodInfo {

@@ -38,6 +38,7 @@ void SceneObject::set_ownActive(bool active) {
   if (ownActive_ == active) return;
   ownActive_ = active;
   detail::ReleaseHold hold;
+  detail::LiveWalk batch;  // one compaction of the live list for the whole subtree
   detail::Lifecycle::Propagate(*this);
 }
 

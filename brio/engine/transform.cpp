@@ -23,6 +23,23 @@ bool Transform::IsDescendantOf(const Transform& ancestor) const {
   return owner_ == ancestor.owner_ || owner_->IsDescendantOf(*ancestor.owner_);
 }
 
+Transform* Transform::Find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  const Transform* at = this;
+  while (at != nullptr) {
+    std::size_t slash = path.find('/');
+    std::string_view step = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (std::size_t i = 0; i < at->childCount() && next == nullptr; ++i) {
+      if (at->owner_->child(i)->name() == step) next = at->child(i);
+    }
+    at = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
 void Transform::MarkChanged() {
   changed_ = true;
   for (std::size_t i = 0; i < owner_->childCount(); ++i) owner_->child(i)->transform().MarkChanged();

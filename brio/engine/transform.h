@@ -28,6 +28,10 @@ class Transform {
   Transform* child(std::size_t index) const;
   Transform& root() const;
   bool IsDescendantOf(const Transform& ancestor) const;
+  // The descendant at `path`: child names separated by '/', each step the
+  // first child of that exact name ("SafeArea/Content/Tip"). Null when a
+  // step finds no child or the path is empty.
+  Transform* Find(std::string_view path) const;
 
   Vector3 localPosition() const { return localPosition_; }
   void set_localPosition(Vector3 position);

@@ -31,7 +31,7 @@ void RemoveLive(int32_t& index) {
   World& world = TheWorld();
   world.live[static_cast<std::size_t>(index)] = nullptr;
   index = -1;
-  world.liveHasGaps = true;
+  ++world.liveGaps;
   Lifecycle::CompactLive();
 }
 
@@ -70,10 +70,10 @@ LiveWalk::~LiveWalk() {
 
 void Lifecycle::CompactLive() {
   World& world = TheWorld();
-  if (!world.liveHasGaps || world.liveWalks > 0) return;
+  if (world.liveWalks > 0 || world.liveGaps == 0 || world.liveGaps * 2 < world.live.size()) return;
   std::erase(world.live, nullptr);
   for (std::size_t i = 0; i < world.live.size(); ++i) world.live[i]->liveIndex_ = static_cast<int32_t>(i);
-  world.liveHasGaps = false;
+  world.liveGaps = 0;
 }
 
 void Lifecycle::CreateIfReady(Component& component) {

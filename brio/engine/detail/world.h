@@ -26,10 +26,11 @@ struct World {
   int32_t nextSceneHandle = 1;
 
   // Behaviours that are enabled and active, in the order they became so;
-  // null marks a removed entry until the list is compacted.
+  // null marks a removed entry until the list is compacted, which happens
+  // once gaps make up half of it (so removals cost O(1) amortised).
   std::vector<Behaviour*> live;
   int liveWalks = 0;
-  bool liveHasGaps = false;
+  std::size_t liveGaps = 0;
 
   std::vector<Weak<Object>> destroyQueue;
   // Destroyed objects and unloaded scenes wait here until no hook is running.
