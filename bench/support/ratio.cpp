@@ -20,7 +20,8 @@ std::vector<Pair>& Pairs() {
 
 // Shows everything through the library's own display reporter (so the
 // command line's format options hold) and keeps the wall-clock time per
-// iteration of every run, to print the ratios of the pairs at the end.
+// iteration of every run (the median of the repetitions when there are
+// several), to print the ratios of the pairs at the end.
 class RatioReporter : public benchmark::BenchmarkReporter {
  public:
   explicit RatioReporter(benchmark::BenchmarkReporter* display) : display_(display) {}
@@ -29,10 +30,14 @@ class RatioReporter : public benchmark::BenchmarkReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      if (run.error_occurred || run.iterations == 0) continue;
       Time& time = times_[{run.run_name.function_name, run.run_name.args}];
-      time.seconds += run.real_accumulated_time;
-      time.iterations += static_cast<double>(run.iterations);
+      if (run.run_type == Run::RT_Iteration) {
+        time.seconds += run.real_accumulated_time;
+        time.iterations += static_cast<double>(run.iterations);
+      } else if (run.aggregate_name == "median") {
+        time.median = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      }
     }
     display_->ReportRuns(runs);
   }
@@ -55,9 +60,11 @@ class RatioReporter : public benchmark::BenchmarkReporter {
   }
 
  private:
+  // With repetitions, the median of the repetitions; else the mean.
   struct Time {
     double seconds = 0, iterations = 0;
-    double PerIteration() const { return seconds / iterations; }
+    double median = -1;
+    double PerIteration() const { return median >= 0 ? median : seconds / iterations; }
   };
   benchmark::BenchmarkReporter* display_;
   std::map<std::pair<std::string, std::string>, Time> times_;  // (name, arguments) -> time

@@ -10,7 +10,8 @@
 //  - for two benchmarks that each time their own side (short work, where
 //    timing both in one loop would disturb both): BRIO_BENCH_COMPARE pairs
 //    them by name, and after the table the program prints one line for each
-//    argument that both ran with, from their wall-clock time per iteration:
+//    argument that both ran with, from their wall-clock time per iteration
+//    (with --benchmark_repetitions, the medians):
 //
 //      BRIO_BENCH_COMPARE("Delivery/SysNotify", "Delivery/std::function vector");
 //      ours/base_time(lower=better)  Delivery/SysNotify/1 vs Delivery/std::function vector/1  4.380
