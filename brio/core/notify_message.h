@@ -57,10 +57,17 @@ class NotifyMessage {
   struct Pool {
     std::vector<C*> free;
   };
+  // This module's link to the process's pool of C, found on first use (the
+  // pools are main-thread only, so the link needs no guard).
   template <class C>
   static std::vector<C*>& PoolOf() {
-    static std::vector<C*>& free = ProcessShared<Pool<C>>().free;
-    return free;
+    static std::vector<C*>* free = nullptr;
+    if (free == nullptr) [[unlikely]] free = &FindPool<C>();
+    return *free;
+  }
+  template <class C>
+  [[gnu::cold, gnu::noinline]] static std::vector<C*>& FindPool() {
+    return ProcessShared<Pool<C>>().free;
   }
   // The most recently disposed instance of C, or a new one.
   template <class C>
