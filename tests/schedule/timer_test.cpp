@@ -243,12 +243,12 @@ TEST_F(TimerTest, EndedRecordsArePooledOnceHoweverTheirTimersEnd) {
          Timer::Remove(handle);
          Timer::Remove(again);
        }},
-      {"removed by its own last call", [this] {
+      {"removed by its own last call", [] {
          int64_t handle = Timer::INVALID;
          handle = Timer::Delay(0.0f, [&handle](const std::any&) { Timer::Remove(handle); });
          Step();
        }},
-      {"removed by its own call and cleared with the rest", [this] {
+      {"removed by its own call and cleared with the rest", [] {
          Timer::Delay(5.0f, [](const std::any&) {});
          int64_t handle = Timer::INVALID;
          handle = Timer::Loop(0.0f, [&handle](const std::any&) {
@@ -259,7 +259,7 @@ TEST_F(TimerTest, EndedRecordsArePooledOnceHoweverTheirTimersEnd) {
          });
          Step();
        }},
-      {"cleared twice from a call", [this] {
+      {"cleared twice from a call", [] {
          Timer::Loop(5.0f, [](const std::any&) {});
          Timer::Loop(0.0f, [](const std::any&) {
            SysTimer::Instance()->RemoveAllTimers();
