@@ -92,6 +92,8 @@ TEST(SoundClipTest, WaveSampleEncodingsScaleToTheUnitRange) {
 TEST(SoundClipTest, DamagedOrUnknownBytesAreRefusedWithTheReason) {
   std::vector<uint8_t> vorbis = test::EncodeVorbis(test::Tone(440.0f, 0.2f, 0.5f), 1, 44100);
   std::vector<uint8_t> headersOnly(vorbis.begin(), vorbis.begin() + 60);
+  std::vector<uint8_t> tooFast = test::ToneWave(440.0f, 0.01f, 0.5f);
+  tooFast[24] = 0x40, tooFast[25] = 0x1F, tooFast[26] = 0x00, tooFast[27] = 0xFF;  // 4278198080 Hz
   std::vector<uint8_t> notVorbis = {'O', 'g', 'g', 'S'};
   notVorbis.resize(200, 0);
   struct Case {
@@ -104,6 +106,7 @@ TEST(SoundClipTest, DamagedOrUnknownBytesAreRefusedWithTheReason) {
       {"text", {'h', 'e', 'l', 'l', 'o'}, "neither a RIFF/WAVE file nor an Ogg Vorbis stream"},
       {"cut Vorbis headers", headersOnly, "Ogg"},
       {"Ogg page of zeros", notVorbis, "Ogg"},
+      {"absurd sample rate", tooFast, "sample rate of 4278198080 Hz"},
       {"RIFF without WAVE", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}, "not a RIFF/WAVE file"},
   };
   for (const Case& c : cases) {

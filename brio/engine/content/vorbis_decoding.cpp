@@ -65,7 +65,9 @@ DecodedSound DecodeVorbis(std::span<const uint8_t> bytes) {
     throw Error(OpenError(code));
   }
   const vorbis_info* info = ov_info(&open.file, -1);
-  if (info == nullptr || info->channels < 1 || info->rate < 1) throw Error("the Vorbis stream has no channels or rate");
+  if (info == nullptr || info->channels < 1 || info->rate < 1 || info->rate > 768000) {
+    throw Error("the Vorbis stream has no channels, or no rate a device plays");
+  }
   DecodedSound sound{info->channels, static_cast<int>(info->rate), {}};
   ogg_int64_t total = ov_pcm_total(&open.file, -1);
   if (total > 0 && static_cast<uint64_t>(total) * static_cast<uint64_t>(sound.channels) <= kMaxDecodedSamples) {
