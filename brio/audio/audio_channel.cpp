@@ -9,34 +9,9 @@
 #include <brio/engine/time.h>
 
 namespace brio {
-namespace {
 
-// The per-clip lists of every channel come from one pool and go back to it
-// when a clip has no playing instance left.
-std::vector<BetterList<AudioInstance*>*>& ListPool() {
-  static auto* pool = new std::vector<BetterList<AudioInstance*>*>();
-  return *pool;
-}
-
-BetterList<AudioInstance*>* TakeList() {
-  auto& pool = ListPool();
-  if (pool.empty()) return new BetterList<AudioInstance*>();
-  BetterList<AudioInstance*>* list = pool.back();
-  pool.pop_back();
-  return list;
-}
-
-void ReturnList(BetterList<AudioInstance*>* list) {
-  list->Clear();
-  ListPool().push_back(list);
-}
-
-}  // namespace
-
-AudioChannel::AudioChannel(engine::Transform* parent, int32_t limit) : transform(parent), maxCount(limit) {}
-
-AudioChannel::~AudioChannel() {
-  for (auto& [name, list] : name2instances) ReturnList(list);
+AudioChannel::AudioChannel(engine::Transform* parent, int32_t limit) : transform(parent), maxCount(limit) {
+  idleParent = parent;
 }
 
 AudioChannel& AudioChannel::SetMute(bool value) {
@@ -51,63 +26,21 @@ AudioChannel& AudioChannel::SetVolume(float value) {
   return *this;
 }
 
-AudioInstance* AudioChannel::NewInstance(const std::string& name) {
-  if (!spare_.empty()) {
-    AudioInstance* record = spare_.back();
-    spare_.pop_back();
-    record->Setup(this, name);
-    return record;
-  }
-  records_.push_back(std::unique_ptr<AudioInstance>(new AudioInstance(this, name)));
-  return records_.back().get();
-}
-
-void AudioChannel::Drop(AudioInstance* instance) {
-  instance->sceneObject_.reset();
-  instance->audioSource_.reset();
-  ++instance->loadSerial_;
-  spare_.push_back(instance);
-}
-
 AudioInstance* AudioChannel::Pop(const std::string& name, bool spatialBlend) {
-  for (int32_t i = 0; i < pool.Count(); ++i) {
-    AudioInstance* instance = pool[i];
-    if (instance->name != name) continue;
-    pool.RemoveAt(i);
-    if (engine::SceneObject* object = instance->sceneObject()) {
-      object->set_ownActive(true);
-      instance->SetSpatialBlend(spatialBlend);
-      TransformKit::SetParent(&object->transform(), nullptr);
-      return instance;
-    }
-    // Its object went with something it was under; make a new one instead.
-    Drop(instance);
-    break;
+  AudioInstance* instance = TakeIdle(name);
+  if (instance != nullptr) {
+    TransformKit::SetParent(instance->transform(), nullptr);
+  } else {
+    instance = NewRecord();
+    instance->Setup(this, name);
   }
-  AudioInstance* instance = NewInstance(name);
   instance->SetSpatialBlend(spatialBlend);
   return instance;
 }
 
-void AudioChannel::Push(AudioInstance* instance) {
-  engine::SceneObject* object = instance->sceneObject();
-  if (object == nullptr) {
-    Drop(instance);
-    return;
-  }
-  instance->Mark();
-  object->set_ownActive(false);
-  object->transform().SetParent(transform, true);
-  pool.Add(instance);
-}
-
 void AudioChannel::AddInstance(AudioInstance* instance, int32_t insCount) {
-  auto found = name2instances.find(instance->name);
-  if (found == name2instances.end()) found = name2instances.emplace(instance->name, TakeList()).first;
-  BetterList<AudioInstance*>* list = found->second;
-  instances.Add(instance);
-  list->Add(instance);
-  if (insCount > 0 && list->Count() > insCount) DestroyAudio((*list)[0]);
+  List& sameClip = Register(instance);
+  if (insCount > 0 && sameClip.Count() > insCount) DestroyAudio(sameClip[0]);
   if (maxCount >= 1 && instances.Count() > maxCount) DestroyAudio(instances[0]);
 }
 
@@ -175,61 +108,9 @@ void AudioChannel::ResumeAllAudios() {
   for (AudioInstance* instance : instances) instance->Resume();
 }
 
-void AudioChannel::DestroyAudio(AudioInstance* instance) {
-  if (instance == nullptr || !instances.Remove(instance)) return;
-  auto found = name2instances.find(instance->name);
-  if (found != name2instances.end()) {
-    found->second->Remove(instance);
-    if (found->second->Count() == 0) {
-      ReturnList(found->second);
-      name2instances.erase(found);
-    }
-  }
-  Push(instance);
-}
-
 void AudioChannel::DestroyAllAudios() {
-  for (AudioInstance* instance : instances) {
-    engine::Destroy(instance->sceneObject());
-    Drop(instance);
-  }
-  instances.Clear();
-  for (auto& [name, list] : name2instances) ReturnList(list);
-  name2instances.clear();
-  DestroyAllPools();
-}
-
-void AudioChannel::DestroyAllPools() {
-  for (AudioInstance* instance : pool) {
-    engine::Destroy(instance->sceneObject());
-    Drop(instance);
-  }
-  pool.Clear();
-  poll = 0;
-}
-
-void AudioChannel::Update(float deltaTime, float expire) {
-  for (int32_t i = 0; i < instances.Count();) {
-    AudioInstance* instance = instances[i];
-    if (instance->Update(deltaTime)) {
-      ++i;
-    } else {
-      DestroyAudio(instance);
-    }
-  }
-  if (expire < 0.0f) return;
-  if (poll >= pool.Count()) {
-    poll = 0;
-    return;
-  }
-  AudioInstance* idle = pool[poll];
-  if (engine::Time::realtimeSinceStartup() > idle->unusedTime() + expire) {
-    engine::Destroy(idle->sceneObject());
-    pool.RemoveAt(poll);
-    Drop(idle);
-  } else {
-    ++poll;
-  }
+  DestroyAllPlaying();
+  DestroyAllIdle();
 }
 
 }  // namespace brio

@@ -1,44 +1,33 @@
 #pragma once
 // AudioChannel: a numbered group of sounds with its own volume, mute, limit
-// of sounds playing at once, and pools of stopped instances by clip.
+// of sounds playing at once, and pool of stopped instances by clip (the
+// lists instances, name2instances, pool and poll of named_pool.h).
 //
 // Limits, checked when a sound starts: the request's insCount (more than
 // that many instances of the same clip: the oldest of them is stopped),
 // then maxCount (more than that many sounds in the channel: the oldest is
 // stopped). Each limit stops at most one sound per request, never the one
-// just started. Stopped instances wait in `pool`; one of them is checked
-// for expiry each frame by a cursor that goes round the pool.
+// just started. Stopped instances wait in `pool` under the channel's
+// transform; each frame one of them is checked for expiry.
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include <brio/audio/audio_instance.h>
-#include <brio/core/better_list.h>
+#include <brio/core/named_pool.h>
 #include <brio/engine/math/vector3.h>
 #include <brio/engine/transform.h>
 
 namespace brio {
 
-class AudioChannel {
+class AudioChannel : public NamedPool<AudioInstance> {
  public:
   AudioChannel(engine::Transform* transform, int32_t maxCount);
-  ~AudioChannel();
-  AudioChannel(const AudioChannel&) = delete;
-  AudioChannel& operator=(const AudioChannel&) = delete;
 
   // SysAudio's transform: parent of pooled instances, default parent of
   // attached sounds.
   engine::Transform* transform;
   float volume() const { return volume_; }
   bool mute() const { return mute_; }
-  // Playing instances, in start order; by clip path, in start order.
-  BetterList<AudioInstance*> instances;
-  std::unordered_map<std::string, BetterList<AudioInstance*>*> name2instances;
-  // Stopped instances, in the order they stopped.
-  BetterList<AudioInstance*> pool;
-  int32_t poll = 0;
   // The most sounds at once; below 1 no limit.
   int32_t maxCount = -1;
 
@@ -66,30 +55,19 @@ class AudioChannel {
   void PauseAllAudios();
   void ResumeAllAudios();
   // Stops the instance and pools it; nothing when it is not playing here.
-  void DestroyAudio(AudioInstance* instance);
+  void DestroyAudio(AudioInstance* instance) { End(instance); }
   // Destroys every playing instance's object, then every pool's.
   void DestroyAllAudios();
-  void DestroyAllPools();
+  void DestroyAllPools() { DestroyAllIdle(); }
   void Dispose() { DestroyAllAudios(); }
-
-  // One frame: ends the sounds that are over, then checks one pooled
-  // instance for expiry (none with a negative `expire`).
-  void Update(float deltaTime, float expire);
 
  private:
   AudioInstance* Pop(const std::string& name, bool spatialBlend);
-  void Push(AudioInstance* instance);
   void AddInstance(AudioInstance* instance, int32_t insCount);
-  AudioInstance* NewInstance(const std::string& name);
-  void Drop(AudioInstance* instance);
   void Attach(AudioInstance* instance, engine::Transform* parent);
 
   float volume_ = 1.0f;
   bool mute_ = false;
-  // Every instance record ever made here; dropped ones wait in spare_ for
-  // reuse, so a pointer held by game code never dangles.
-  std::vector<std::unique_ptr<AudioInstance>> records_;
-  std::vector<AudioInstance*> spare_;
 };
 
 }  // namespace brio

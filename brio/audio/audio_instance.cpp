@@ -10,8 +10,6 @@
 
 namespace brio {
 
-AudioInstance::AudioInstance(AudioChannel* owner, std::string name) { Setup(owner, std::move(name)); }
-
 void AudioInstance::Setup(AudioChannel* owner, std::string clipName) {
   owner_ = owner;
   name = std::move(clipName);
@@ -27,6 +25,12 @@ void AudioInstance::Setup(AudioChannel* owner, std::string clipName) {
   engine::SceneDirector::KeepAcrossScenes(object);
   sceneObject_ = object;
   audioSource_ = object->Attach<engine::AudioPlayer>();
+}
+
+void AudioInstance::Drop() {
+  sceneObject_.reset();
+  audioSource_.reset();
+  ++loadSerial_;
 }
 
 engine::Transform* AudioInstance::transform() const {

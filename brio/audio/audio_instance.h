@@ -21,6 +21,9 @@ class AudioChannel;
 
 class AudioInstance {
  public:
+  // Records are made by their channel's pool.
+  AudioInstance() = default;
+
   // The instance's object and transform; null once the object has been
   // destroyed (with a parent it was attached to, say).
   engine::SceneObject* sceneObject() const { return sceneObject_.get(); }
@@ -60,9 +63,13 @@ class AudioInstance {
   // Whether an asynchronous load of the clip is still on its way.
   bool loading() const { return loading_; }
 
+  // For the channel's pool (named_pool.h).
+  const std::string& key() const { return name; }
+  void Idle() { Mark(); }
+  void Drop();
+
  private:
   friend class AudioChannel;
-  AudioInstance(AudioChannel* owner, std::string name);
   void Setup(AudioChannel* owner, std::string name);
   void Start(bool loop, float fadein, float volume, float expire);
   void Finish();
