@@ -39,8 +39,7 @@ AudioInstance* AudioChannel::Pop(const std::string& name, bool spatialBlend) {
 }
 
 void AudioChannel::AddInstance(AudioInstance* instance, int32_t insCount) {
-  List& sameClip = Register(instance);
-  if (insCount > 0 && sameClip.Count() > insCount) DestroyAudio(sameClip[0]);
+  Register(instance, insCount);
   if (maxCount >= 1 && instances.Count() > maxCount) DestroyAudio(instances[0]);
 }
 

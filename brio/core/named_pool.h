@@ -82,8 +82,9 @@ class NamedPool {
   }
 
   // Appends a started holder to `instances` and to its name's list, which
-  // it returns (for the callers' limits).
-  List& Register(Holder* holder) {
+  // it returns; with `perName` 1 or more, a name that now has more playing
+  // holders than that has its oldest ended.
+  List& Register(Holder* holder, int32_t perName) {
     auto found = name2instances.find(holder->key());
     if (found == name2instances.end()) {
       if (spareNodes_.empty()) {
@@ -96,9 +97,11 @@ class NamedPool {
         found = name2instances.insert(std::move(node)).position;
       }
     }
+    List& sameName = *found->second;
     instances.Add(holder);
-    found->second->Add(holder);
-    return *found->second;
+    sameName.Add(holder);
+    if (perName >= 1 && sameName.Count() > perName) End(sameName[0]);
+    return sameName;
   }
 
   // Ends a playing holder: out of both lists, then idle under the parent
