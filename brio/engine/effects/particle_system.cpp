@@ -163,23 +163,35 @@ void ParticleSystem::Integrate(float seconds) {
   Vector3 pull{0.0f, -kGravity * gravityModifier, 0.0f};
   if (simulationSpace == SimulationSpace::Local && gravityModifier != 0.0f) pull = transform().DirectionToLocal(pull);
   const float gx = pull.x * seconds, gy = pull.y * seconds, gz = pull.z * seconds;
-  int32_t count = p.count;
-  for (int32_t i = 0; i < count;) {
-    float age = p.age[i] + seconds;
-    if (age >= p.lifetime[i]) {
-      // The last particle takes the dead one's place.
-      --count;
-      p.px[i] = p.px[count], p.py[i] = p.py[count], p.pz[i] = p.pz[count];
-      p.vx[i] = p.vx[count], p.vy[i] = p.vy[count], p.vz[i] = p.vz[count];
-      p.age[i] = p.age[count], p.lifetime[i] = p.lifetime[count];
+  const int32_t count = p.count;
+  // Straight passes over the arrays (the compiler vectorises them); the
+  // dead are moved too and then removed.
+  float* __restrict age = p.age.data();
+  for (int32_t i = 0; i < count; ++i) age[i] += seconds;
+  float* __restrict vx = p.vx.data();
+  float* __restrict vy = p.vy.data();
+  float* __restrict vz = p.vz.data();
+  float* __restrict px = p.px.data();
+  float* __restrict py = p.py.data();
+  float* __restrict pz = p.pz.data();
+  for (int32_t i = 0; i < count; ++i) {
+    vx[i] += gx, vy[i] += gy, vz[i] += gz;
+    px[i] += vx[i] * seconds, py[i] += vy[i] * seconds, pz[i] += vz[i] * seconds;
+  }
+  const float* lifetime = p.lifetime.data();
+  int32_t live = count;
+  for (int32_t i = 0; i < live;) {
+    if (age[i] < lifetime[i]) {
+      ++i;
       continue;
     }
-    p.age[i] = age;
-    p.vx[i] += gx, p.vy[i] += gy, p.vz[i] += gz;
-    p.px[i] += p.vx[i] * seconds, p.py[i] += p.vy[i] * seconds, p.pz[i] += p.vz[i] * seconds;
-    ++i;
+    // The last particle takes the dead one's place.
+    --live;
+    px[i] = px[live], py[i] = py[live], pz[i] = pz[live];
+    vx[i] = vx[live], vy[i] = vy[live], vz[i] = vz[live];
+    age[i] = age[live], p.lifetime[i] = p.lifetime[live];
   }
-  p.count = count;
+  p.count = live;
 }
 
 void ParticleSystem::EmitOver(float from, float to) {
