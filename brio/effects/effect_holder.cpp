@@ -1,6 +1,7 @@
 #include <brio/effects/effect_holder.h>
 
 #include <brio/assets/asset_wrapper.h>
+#include <brio/assets/sys_asset.h>
 #include <brio/core/transform_kit.h>
 #include <brio/engine/scene_director.h>
 
@@ -54,6 +55,20 @@ bool EffectHolder::MakeClone(AssetWrapper* handle) {
   Collect(*holder, trailRenderers);
   OnCollected(*holder);
   return true;
+}
+
+void EffectHolder::CloneWhenLoaded(engine::Weak<engine::Component> service, std::function<void()> cloned) {
+  const uint64_t holder = generation_;
+  SysAsset::Instance()->LoadAssetAsync(
+      name_,
+      [this, holder, service, cloned = std::move(cloned)](const AssetLoadResult& result) {
+        // Records live as long as their service; an answer for an earlier
+        // holder of this record is stale.
+        if (!service || holder != generation_) return;
+        if (result.asset == nullptr || sceneObject() == nullptr || attach() != nullptr) return;
+        if (MakeClone(result.asset)) cloned();
+      },
+      engine::AssetKind::Template, std::any(this), LoaderPriority::Normal);
 }
 
 void EffectHolder::ResetTrails() {

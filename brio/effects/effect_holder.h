@@ -6,6 +6,7 @@
 // Holder records belong to their service's pool (core/named_pool.h) and
 // stay valid memory while the service lives.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ class EffectHolder {
   // Clones the template of `handle` under the holder, keeping its local
   // values, and collects its parts. False (nothing made) without a template.
   bool MakeClone(AssetWrapper* handle);
+  // Requests the template asynchronously (normal priority). When it
+  // arrives for this same holder, while the holder lives, has no clone and
+  // `service` lives, clones it and calls `cloned`; otherwise nothing.
+  void CloneWhenLoaded(engine::Weak<engine::Component> service, std::function<void()> cloned);
   // Called once the parts are collected, for what a service adds.
   virtual void OnCollected(engine::SceneObject& holder) = 0;
   // Every trail point to the holder's position, so no trail is drawn from
@@ -66,16 +71,14 @@ class EffectHolder {
   // Every particle system simulated to `value` seconds and played, every
   // animation state and animator at `value`.
   void ApplyTime(float value);
-  // Bumped when the record serves a new holder: answers to loads made for
-  // an earlier one are ignored.
-  uint64_t generation() const { return generation_; }
-
   float unusedTime_ = 0.0f;
 
  private:
   std::string name_;
   engine::Weak<engine::SceneObject> sceneObject_;
   engine::Weak<engine::SceneObject> attach_;
+  // Bumped when the record serves a new holder: answers to loads made for
+  // an earlier one are ignored.
   uint64_t generation_ = 0;
 };
 

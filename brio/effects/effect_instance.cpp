@@ -48,18 +48,8 @@ void EffectInstance::PlayAsync(float playDuration, float time, float playSpeed, 
     return;
   }
   loadTime = engine::Time::time();
-  const uint64_t holder = generation();
-  engine::Weak<engine::Component> service = owner_;
-  SysAsset::Instance()->LoadAssetAsync(
-      name(),
-      [this, holder, service](const AssetLoadResult& result) {
-        if (!service || holder != generation()) return;
-        if (result.asset == nullptr || sceneObject() == nullptr || attach() != nullptr) return;
-        if (!MakeClone(result.asset)) return;
-        // As far into the effect as the load took.
-        Restart(engine::Time::time() - loadTime + startTime);
-      },
-      engine::AssetKind::Template, std::any(this), LoaderPriority::Normal);
+  // As far into the effect as the load took.
+  CloneWhenLoaded(owner_, [this] { Restart(engine::Time::time() - loadTime + startTime); });
 }
 
 EffectInstance& EffectInstance::SetSpeed(float value) {

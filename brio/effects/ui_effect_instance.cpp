@@ -59,16 +59,7 @@ void UIEffectInstance::PlayAsync(float playDuration, int32_t sortingOffset, bool
     Restart();
     return;
   }
-  const uint64_t holder = generation();
-  engine::Weak<engine::Component> service = owner_;
-  SysAsset::Instance()->LoadAssetAsync(
-      name(),
-      [this, holder, service](const AssetLoadResult& result) {
-        if (!service || holder != generation()) return;
-        if (result.asset == nullptr || sceneObject() == nullptr || attach() != nullptr) return;
-        if (MakeClone(result.asset)) Restart();
-      },
-      engine::AssetKind::Template, std::any(this), LoaderPriority::Normal);
+  CloneWhenLoaded(owner_, [this] { Restart(); });
 }
 
 UIEffectInstance& UIEffectInstance::SetTime(float value) {
