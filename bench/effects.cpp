@@ -178,8 +178,11 @@ void PlayReturn(benchmark::State& state) {
   }
   brio::SysEffect& effects = *brio::SysEffect::Instance();
   brio::AssetWrapper* handle = brio::SysAsset::Instance()->LoadAsset(kBurst, brio::engine::AssetKind::Template);
+  // Kept as a text, as game code keeps its effect names (a literal would
+  // make a new text for every call).
+  const std::string burst = kBurst;
   const auto pooled = [&] {
-    brio::EffectInstance* holder = effects.PlayAt(kBurst, {1, 2, 3}, {0, 90, 0}, {1, 1, 1}, -1.0f);
+    brio::EffectInstance* holder = effects.PlayAt(burst, {1, 2, 3}, {0, 90, 0}, {1, 1, 1}, -1.0f);
     effects.DestroyEffect(holder);
   };
   const auto cloned = [&] {

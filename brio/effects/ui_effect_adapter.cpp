@@ -31,6 +31,14 @@ void UIEffectAdapter::Bind(UIEffectInstance* bound, int32_t offset, bool clipped
   order_ = offset;
   clip_ = clipped;
   parent_ = sceneObject().parent();
+  // A holder clipped in an earlier play and now played unclipped leaves its
+  // mask and shows whole again, rather than being cut by a mask it no
+  // longer asked for.
+  if (!clip_ && parentMask_) {
+    parentMask_->RemoveClippable(*this);
+    parentMask_.reset();
+    SetClipRect({}, false);
+  }
   engine::Canvas* found = CanvasAbove(sceneObject());
   canvas_ = found;
   if (found == nullptr || instance() == nullptr) return;

@@ -116,6 +116,16 @@ TEST_F(SysUIEffectTest, UnclippedEffectNeverRegistersWithTheMask) {
   Step();
   EXPECT_EQ(effect->sceneObject()->Find<UIEffectAdapter>()->parentMask(), nullptr);
   EXPECT_FALSE(effect->renderers[0]->propertyBlock().GetVector(UIEffectInstance::kClipRect).has_value());
+  // A holder clipped before and replayed without clipping is whole again.
+  effect->Destroy();
+  UIEffectInstance* clipped = Play(0, true);
+  Step();
+  clipped->Destroy();
+  UIEffectInstance* unclipped = Play(0, false);
+  ASSERT_EQ(unclipped, clipped);
+  Step();
+  EXPECT_EQ(unclipped->sceneObject()->Find<UIEffectAdapter>()->parentMask(), nullptr);
+  EXPECT_EQ(ClipOf(unclipped, 0), (Float4{-kFar, -kFar, kFar, kFar}));
 }
 
 TEST_F(SysUIEffectTest, TheCloneAndEveryPartAreOnTheUserInterfaceLayer) {
