@@ -1,5 +1,7 @@
 #include <brio/engine/scene_object.h>
 
+#include <algorithm>
+
 #include <brio/engine/detail/world.h>
 #include <brio/engine/error.h>
 #include <brio/engine/scene_director.h>
@@ -95,6 +97,27 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   transform_.MarkChanged();
   detail::ReleaseHold hold;
   detail::Lifecycle::Propagate(*this);
+}
+
+std::size_t SceneObject::siblingIndex() const {
+  if (parent_ == nullptr) return 0;
+  const auto& siblings = parent_->children_;
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].get() == this) return i;
+  }
+  return 0;
+}
+
+void SceneObject::SetSiblingIndex(std::size_t index) {
+  if (parent_ == nullptr) return;
+  auto& siblings = parent_->children_;
+  const std::size_t from = siblingIndex();
+  const std::size_t to = std::min(index, siblings.size() - 1);
+  auto at = siblings.begin();
+  if (from < to) std::rotate(at + static_cast<std::ptrdiff_t>(from), at + static_cast<std::ptrdiff_t>(from) + 1,
+                             at + static_cast<std::ptrdiff_t>(to) + 1);
+  if (to < from) std::rotate(at + static_cast<std::ptrdiff_t>(to), at + static_cast<std::ptrdiff_t>(from),
+                             at + static_cast<std::ptrdiff_t>(from) + 1);
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
