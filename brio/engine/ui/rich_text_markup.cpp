@@ -92,12 +92,15 @@ void RichTextMarkup::Parse(std::string_view text) {
   source_.assign(text);
   elements_.clear();
   open_.clear();
+  strays_ = 0;
   const std::string_view s = source_;
   std::size_t textStart = 0;
   auto flushText = [&](std::size_t upTo) {
     if (upTo > textStart) {
-      elements_.push_back({MarkupElement::Kind::Text, MarkupTag::Bold, static_cast<uint32_t>(textStart),
-                           static_cast<uint32_t>(upTo), 0, 0});
+      MarkupElement run;
+      run.begin = static_cast<uint32_t>(textStart);
+      run.end = static_cast<uint32_t>(upTo);
+      elements_.push_back(run);
     }
   };
   std::size_t i = 0;
@@ -107,22 +110,21 @@ void RichTextMarkup::Parse(std::string_view text) {
       continue;
     }
     std::optional<TagMatch> tag = MatchTag(s, i);
-    if (tag && tag->kind == MarkupElement::Kind::Close) {
-      auto innermost = std::find(open_.rbegin(), open_.rend(), tag->tag);
-      if (innermost == open_.rend()) {
-        tag.reset();  // stray: text
-      } else {
-        open_.erase(std::next(innermost).base());
-      }
-    } else if (tag) {
-      open_.push_back(tag->tag);
-    }
     if (!tag) {
       ++i;
       continue;
     }
+    bool stray = false;
+    if (tag->kind == MarkupElement::Kind::Close) {
+      auto innermost = std::find(open_.rbegin(), open_.rend(), tag->tag);
+      stray = innermost == open_.rend();
+      if (!stray) open_.erase(std::next(innermost).base());
+      strays_ += stray ? 1 : 0;
+    } else {
+      open_.push_back(tag->tag);
+    }
     flushText(i);
-    elements_.push_back({tag->kind, tag->tag, static_cast<uint32_t>(i), static_cast<uint32_t>(i + tag->length),
+    elements_.push_back({tag->kind, tag->tag, static_cast<uint32_t>(i), static_cast<uint32_t>(i + tag->length), stray,
                          static_cast<uint32_t>(tag->valueBegin), static_cast<uint32_t>(tag->valueEnd)});
     i += tag->length;
     textStart = i;
@@ -172,7 +174,7 @@ std::vector<MarkupRun> RichTextMarkup::Runs(float fontSize) const {
       }
       case MarkupElement::Kind::Close: {
         auto innermost = std::find_if(open.rbegin(), open.rend(), [&](const Open& o) { return o.tag == element.tag; });
-        if (innermost == open.rend()) break;  // not produced by Parse
+        if (innermost == open.rend()) break;  // closes nothing
         // Restore only the closed tag's own aspect; tags opened inside it keep theirs.
         const MarkupStyle& before = innermost->before;
         if (element.tag == MarkupTag::Bold) style.bold = before.bold;

@@ -17,10 +17,11 @@
 // Colour names: black, blue, clear, cyan, gray, green, grey, magenta,
 // orange, purple, red, white, yellow.
 //
-// A closing tag is markup only while a tag of its kind is open; it closes
-// the innermost open tag of that kind, and tags opened inside that one stay
-// open. A stray closing tag is text and is drawn as written. Tags still open
-// at the end of the text reach to its end; such a text is not balanced().
+// A closing tag closes the innermost open tag of its kind; tags opened
+// inside that one stay open. One whose kind is not open closes nothing (and,
+// like every tag, draws nothing). Tags still open at the end of the text
+// reach to its end. A text is balanced() when it closes every tag it opens
+// and has no closing tag that closes nothing.
 //
 // Any prefix of a text, followed by the closing tags of what is open at its
 // end (AppendClosers), reads as the same elements up to that point: a tag
@@ -48,6 +49,8 @@ struct MarkupElement {
   // The element's bytes in the source: [begin, end).
   uint32_t begin = 0;
   uint32_t end = 0;
+  // A closing tag that closed nothing.
+  bool stray = false;
   // An opening tag's value (after '=', before '>'); empty for <b> and <i>.
   uint32_t valueBegin = 0;
   uint32_t valueEnd = 0;
@@ -80,8 +83,10 @@ class RichTextMarkup {
   std::span<const MarkupElement> elements() const { return elements_; }
   std::string_view TextOf(const MarkupElement& element) const;
   std::string_view ValueOf(const MarkupElement& element) const;
-  // Whether every tag the text opens is closed.
-  bool balanced() const { return openAtEnd_ == 0; }
+  // Tags left open at the end, and closing tags that closed nothing.
+  std::size_t unclosedTags() const { return openAtEnd_; }
+  std::size_t strayClosers() const { return strays_; }
+  bool balanced() const { return openAtEnd_ == 0 && strays_ == 0; }
 
   // The text a renderer draws as glyphs: the text elements joined.
   std::string PlainText() const;
@@ -101,6 +106,7 @@ class RichTextMarkup {
   std::vector<MarkupElement> elements_;
   std::vector<MarkupTag> open_;  // scratch of Parse
   std::size_t openAtEnd_ = 0;
+  std::size_t strays_ = 0;
 };
 
 }  // namespace brio::engine
