@@ -96,8 +96,13 @@ int32_t RecyclingList::ItemAt(float position) const {
     const float at = stride > 0.0f ? std::floor((position - padding) / stride) : 0.0f;
     index = static_cast<int32_t>(std::clamp(at, 0.0f, static_cast<float>(totalCount_ - 1)));
   }
-  return std::clamp(index, 0, totalCount_ - 1);
+  index = std::clamp(index, 0, totalCount_ - 1);
+  // In the spacing after an item: the next one is the first that shows.
+  if (position >= ItemStart(index) + ItemSize(index) && index + 1 < totalCount_) ++index;
+  return index;
 }
+
+float RecyclingList::SlotStart(int32_t index) const { return index <= 0 ? 0.0f : ItemStart(index); }
 
 void RecyclingList::set_totalCount(int32_t count) {
   totalCount_ = std::max(count, 0);
@@ -245,7 +250,7 @@ void RecyclingList::RefillCells(int32_t startItem, float contentOffset) {
   animating_ = false;
   Measure();
   const int32_t item = std::clamp(startItem, 0, std::max(totalCount_ - 1, 0));
-  set_scrollPosition(totalCount_ > 0 ? ItemStart(item) + contentOffset : 0.0f);
+  set_scrollPosition(totalCount_ > 0 ? SlotStart(item) + contentOffset : 0.0f);
   Layout(true);
 }
 
@@ -261,13 +266,13 @@ int32_t RecyclingList::GetFirstItem(float& offset) const {
   if (totalCount_ == 0) return -1;
   const float position = scrollPosition();
   const int32_t first = ItemAt(position);
-  offset = position - ItemStart(first);
+  offset = position - SlotStart(first);
   return first;
 }
 
 void RecyclingList::ScrollToCell(int32_t index, float duration) {
   if (index < 0 || index >= totalCount_) return;
-  const float target = std::clamp(ItemStart(index), 0.0f, MaxScroll());
+  const float target = std::clamp(SlotStart(index), 0.0f, MaxScroll());
   if (duration <= 0.0f) {
     animating_ = false;
     set_scrollPosition(target);

@@ -104,8 +104,9 @@ class RecyclingList : public Behaviour {
   // Measures again and asks the data source to fill every cell in view.
   void RefreshCells();
   // Scrolls so that item `startItem` begins `contentOffset` before the
-  // viewport's leading edge (as far as the content allows), then fills
-  // every cell in view anew.
+  // viewport's leading edge (as far as the content allows; for the first
+  // item, its room begins there, padding included), then fills every cell
+  // in view anew.
   void RefillCells(int32_t startItem = 0, float contentOffset = 0.0f);
   // The same, scrolled to the end of the content.
   void RefillCellsFromEnd();
@@ -137,8 +138,13 @@ class RecyclingList : public Behaviour {
   RectTransform* Content() const;
   float ViewLength() const;
   float MaxScroll() const;
-  // The item at a distance from the content's leading edge, clamped to the items.
+  // The first item that shows at a distance from the content's leading
+  // edge (the next one in the spacing after an item), clamped to the items.
   int32_t ItemAt(float position) const;
+  // Where the room of an item begins: its start, and 0 for the first
+  // (whose room holds the padding). Offsets of the first item and scrolls
+  // to an item count from here.
+  float SlotStart(int32_t index) const;
   // Re-reads the sizes and sets the content's length.
   void Measure();
   // Brings the cells in line with the scroll position; with `rebind`, every
