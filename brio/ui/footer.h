@@ -15,8 +15,9 @@
 // time; up and down do nothing. A footer that is not live or not
 // interactable passes directions on as any selectable does.
 //
-// TextTitle is for the window to fill (with `title`, say); the footer does
-// not write it. Every text and button reference may be absent.
+// The footer shows its option from its first frame on. TextTitle is for
+// the window to fill (with `title`, say); the footer does not write it.
+// Every text and button reference may be absent.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -53,6 +54,10 @@ class Footer : public engine::Selectable {
   void Step(int32_t dir, bool invoke);
 
   void OnMove(engine::MoveDirection direction) override;
+
+ protected:
+  // Shows the current option from the start.
+  void OnStart() override { Step(0, false); }
 
  private:
   friend struct FooterFields;
