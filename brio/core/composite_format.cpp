@@ -42,6 +42,29 @@ std::string Grouped(std::string digits) {
   return digits;
 }
 
+// `value` with `decimals` decimals, halves rounded away from zero (2.25
+// gives 2.3, not the 2.2 of rounding to even), as game texts expect.
+std::string Fixed(double value, int decimals) {
+  if (!std::isfinite(value)) return fmt::format("{}", value);
+  // Twenty digits more than kept decide the rounding of any value that is a half.
+  std::string digits = fmt::format("{:.{}f}", std::fabs(value), decimals + 20);
+  const std::size_t dot = digits.find('.');
+  const std::size_t keep = decimals == 0 ? dot : dot + 1 + static_cast<std::size_t>(decimals);
+  const bool up = digits[decimals == 0 ? dot + 1 : keep] >= '5';
+  digits.resize(keep);
+  for (std::size_t i = digits.size(); up && i-- > 0;) {
+    if (digits[i] == '.') continue;
+    if (digits[i] != '9') {
+      ++digits[i];
+      break;
+    }
+    digits[i] = '0';
+    if (i == 0) digits.insert(digits.begin(), '1');
+  }
+  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+  return value < 0 && !zero ? "-" + digits : digits;
+}
+
 // The argument written with a format such as "D2"; `where` is for errors.
 std::string Formatted(const std::any& value, std::string_view spec, std::string_view format, std::size_t where) {
   if (spec.empty() || std::any_cast<std::string>(&value) != nullptr || std::any_cast<const char*>(&value) != nullptr) {
@@ -51,8 +74,9 @@ std::string Formatted(const std::any& value, std::string_view spec, std::string_
   const std::string_view countText = spec.substr(1);
   int count = -1;
   for (char c : countText) {
-    if (c < '0' || c > '9' || count > 99) Fail(format, where, "bad format " + std::string(spec));
+    if (c < '0' || c > '9') Fail(format, where, "bad format " + std::string(spec));
     count = (count < 0 ? 0 : count * 10) + (c - '0');
+    if (count > 99) Fail(format, where, "bad format " + std::string(spec));
   }
   switch (kind) {
     case 'D':
@@ -78,7 +102,7 @@ std::string Formatted(const std::any& value, std::string_view spec, std::string_
     case 'n': {
       auto number = NumberOf(value);
       if (!number) Fail(format, where, std::string(1, kind) + " takes a number");
-      std::string text = fmt::format("{:.{}f}", *number, count < 0 ? 2 : count);
+      std::string text = Fixed(*number, count < 0 ? 2 : count);
       return kind == 'N' || kind == 'n' ? Grouped(std::move(text)) : text;
     }
     case 'G':
