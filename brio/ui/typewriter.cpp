@@ -151,11 +151,11 @@ std::string Typewriter::Shown() const {
 
 std::string Typewriter::ShownWithTransparentRest() const {
   std::string shown = Shown();
-  shown += kTransparent;
-  // The rest keeps the open tags that shape its lines; colours would show through.
+  // The rest as it stands, its tags included, so that it lays out as it
+  // will; each piece of its text is wrapped in a transparent colour of its
+  // own, which no tag of the rest can close or outshine.
   std::vector<const MarkupElement*> open;
   for (const MarkupElement* tag : open_) {
-    if (tag->tag == engine::MarkupTag::Color) continue;
     shown += markup_.TextOf(*tag);
     open.push_back(tag);
   }
@@ -165,10 +165,12 @@ std::string Typewriter::ShownWithTransparentRest() const {
     const MarkupElement& element = elements[k];
     if (element.kind == MarkupElement::Kind::Text) {
       const std::size_t from = std::max<std::size_t>(element.begin, offset_);
-      if (from < element.end) shown += text.substr(from, element.end - from);
+      if (from >= element.end) continue;
+      shown += kTransparent;
+      shown += text.substr(from, element.end - from);
+      shown += "</color>";
       continue;
     }
-    if (element.tag == engine::MarkupTag::Color) continue;
     shown += markup_.TextOf(element);
     if (element.kind == MarkupElement::Kind::Open) {
       open.push_back(&element);
@@ -177,7 +179,6 @@ std::string Typewriter::ShownWithTransparentRest() const {
     }
   }
   AppendClosersOf(shown, open);
-  shown += "</color>";
   return shown;
 }
 

@@ -12,8 +12,9 @@
 // What a label shows after each character is the typed part followed by
 // the closing tags of every tag still open, innermost first, so it is
 // always well-formed; with the transparent rest, the untyped rest follows
-// in a fully transparent colour (its own colours dropped, the other open
-// tags opened again), so that the lines break as they will at the end.
+// with its tags (the open ones opened again) and each piece of its text in
+// a fully transparent colour, so that the lines break as they will at the
+// end.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -115,9 +115,12 @@ TEST_F(TypewriterTest, GameTimeStopsWithTheTimeScaleUnlessTheDelaysRunOnRealTime
 TEST_F(TypewriterTest, TheTransparentRestKeepsTheWholeTextInPlace) {
   typer->_ctrlAlpha = true;
   std::vector<std::string> frames = Frames("<b>ab</b> <color=red>cd</color>[speed=0.5]e", 2);
-  EXPECT_THAT(frames, ElementsAre("<b>a</b><color=#ffffff00><b>b</b> cde</color>",
-                                  "<b>ab</b><color=#ffffff00><b></b> cde</color>",
-                                  "<b>ab</b> <color=#ffffff00>cde</color>"));
+  const std::string clear = "<color=#ffffff00>";
+  EXPECT_THAT(frames, ElementsAre("<b>a</b><b>" + clear + "b</color></b>" + clear + " </color><color=red>" + clear +
+                                      "cd</color></color>" + clear + "e</color>",
+                                  "<b>ab</b><b></b>" + clear + " </color><color=red>" + clear + "cd</color></color>" +
+                                      clear + "e</color>",
+                                  "<b>ab</b> <color=red>" + clear + "cd</color></color>" + clear + "e</color>"));
   for (const std::string& frame : frames) {
     engine::RichTextMarkup markup(frame);
     EXPECT_TRUE(markup.balanced()) << frame;
