@@ -78,8 +78,7 @@ void ViewList::Push(engine::SceneObject* object) {
 ViewListItemPtr ViewList::MakeItem(std::any data) { return std::make_shared<ViewListItem>(Pop(), std::move(data)); }
 
 void ViewList::RaiseUpdate(ViewListItem* item) {
-  if (OnUpdateItemFunction.empty()) return;
-  OnEvent(OnUpdateItemFunction, {std::any(this), std::any(item)});
+  events_.Raise(*this, OnUpdateItemFunction, this, item);
 }
 
 void ViewList::Draw(const ViewListItemPtr& item) {
@@ -92,7 +91,7 @@ void ViewList::Draw(const ViewListItemPtr& item) {
 
 ViewListItem* ViewList::AddItem(std::any data) {
   ViewListItemPtr item = MakeItem(std::move(data));
-  if (!OnCreateItemFunction.empty()) OnEvent(OnCreateItemFunction, {std::any(this), std::any(item.get()), std::any(items_.Count())});
+  events_.Raise(*this, OnCreateItemFunction, this, item.get(), items_.Count());
   Draw(item);
   items_.Add(item);
   return item.get();
@@ -104,7 +103,7 @@ void ViewList::AddItems(const std::vector<std::any>& data) {
 
 ViewListItem* ViewList::InsertItem(int32_t index, std::any data) {
   ViewListItemPtr item = MakeItem(std::move(data));
-  if (!OnCreateItemFunction.empty()) OnEvent(OnCreateItemFunction, {std::any(this), std::any(item.get())});
+  events_.Raise(*this, OnCreateItemFunction, this, item.get());
   Draw(item);
   // The object takes the place in the hierarchy that the item takes in the list.
   if (index >= 0 && index < items_.Count()) {
@@ -199,7 +198,7 @@ void ViewList::Select(ViewListItem* item) {
   selectItem_ = items_[index];
   item->selected = true;
   RaiseUpdate(item);
-  if (!OnSelectItemFunction.empty()) OnEvent(OnSelectItemFunction, {std::any(this), std::any(item)});
+  events_.Raise(*this, OnSelectItemFunction, this, item);
 }
 
 void ViewList::Select(int32_t index) {
@@ -239,7 +238,7 @@ void ViewList::OnButtonClickItem(engine::SceneObject* object) {
   ViewListItem* item = FindItemByObject(object);
   ViewBase* above = upper();
   if (item == nullptr || OnClickItemFunction.empty() || above == nullptr) return;
-  above->OnEvent(OnClickItemFunction, {std::any(this), std::any(item), std::any(object)});
+  events_.Raise(*above, OnClickItemFunction, this, item, object);
 }
 
 void ViewList::OnUpdate() {

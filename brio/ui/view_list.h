@@ -43,6 +43,7 @@
 #include <brio/engine/weak.h>
 #include <brio/ui/list_item.h>
 #include <brio/ui/view_base.h>
+#include <brio/ui/view_event_values.h>
 
 namespace brio {
 
@@ -140,6 +141,7 @@ class ViewList : public ViewBase {
   std::deque<ViewListItemPtr> draw_;
   std::vector<engine::Weak<engine::SceneObject>> pool_;
   int32_t nameIndex_ = 0;
+  ViewEventValues events_;
 };
 
 }  // namespace brio

@@ -62,9 +62,9 @@ void ViewLoopList::ProvideData(engine::Transform& transform, int32_t index) {
   shown.item = item;
   if (!item->created) {
     item->created = true;
-    if (!OnCreateItemFunction.empty()) OnEvent(OnCreateItemFunction, {std::any(this), std::any(item.get()), std::any(index)});
+    events_.Raise(*this, OnCreateItemFunction, this, item.get(), index);
   }
-  if (!OnUpdateItemFunction.empty()) OnEvent(OnUpdateItemFunction, {std::any(this), std::any(item.get())});
+  events_.Raise(*this, OnUpdateItemFunction, this, item.get());
 }
 
 ViewLoopListItem* ViewLoopList::AddItem(std::any data) {
@@ -159,7 +159,7 @@ void ViewLoopList::Select(ViewLoopListItem* item) {
   if (index >= 0) {
     selectItem_ = items_[static_cast<std::size_t>(index)];
     item->selected = true;
-    if (!OnSelectItemFunction.empty()) OnEvent(OnSelectItemFunction, {std::any(this), std::any(item)});
+    events_.Raise(*this, OnSelectItemFunction, this, item);
   }
   dirty_ = true;
 }
@@ -214,7 +214,7 @@ void ViewLoopList::OnButtonClickItem(engine::SceneObject* object) {
   ViewLoopListItem* item = FindItemByObject(object);
   ViewBase* above = upper();
   if (item == nullptr || OnClickItemFunction.empty() || above == nullptr) return;
-  above->OnEvent(OnClickItemFunction, {std::any(this), std::any(item), std::any(object)});
+  events_.Raise(*above, OnClickItemFunction, this, item, object);
 }
 
 void ViewLoopList::OnLateUpdate() {

@@ -39,6 +39,7 @@
 #include <brio/engine/weak.h>
 #include <brio/ui/list_item.h>
 #include <brio/ui/view_base.h>
+#include <brio/ui/view_event_values.h>
 
 namespace brio {
 
@@ -135,6 +136,7 @@ class ViewLoopList : public ViewBase,
   std::vector<engine::Weak<engine::SceneObject>> pool_;
   std::unordered_map<const engine::SceneObject*, Shown> go2item_;
   bool dirty_ = false;
+  ViewEventValues events_;
 };
 
 }  // namespace brio
