@@ -57,8 +57,9 @@ class BenchWindow : public brio::ViewBase {
   }
 };
 
-const auto reflectBenchWindow =
-    brio::engine::Reflect<BenchWindow>("BenchLoopWindow").Base<brio::ViewBase>().Method("OnUpdateItem", &BenchWindow::OnUpdateItem);
+const auto reflectBenchWindow = brio::engine::Reflect<BenchWindow>("BenchLoopWindow")
+                                    .Base<brio::ViewBase>()
+                                    .Method("OnUpdateItem", &BenchWindow::OnUpdateItem);
 
 constexpr const char* kScreen = R"(object "Screen" {
   component RectTransform { }
@@ -113,7 +114,8 @@ Scene Start() {
 void ScrollFrame(Scene& scene) {
   const float at = scene.cells->scrollPosition();
   const float end = scene.cells->contentLength() - kView;
-  if (at + kView * scene.direction > end + 1.0f || at + kView * scene.direction < -1.0f) scene.direction = -scene.direction;
+  if (at + kView * scene.direction > end + 1.0f || at + kView * scene.direction < -1.0f)
+    scene.direction = -scene.direction;
   // The viewport spans 460 to 1460; dragging up scrolls on.
   const float from = scene.direction > 0 ? 460.0f : 1460.0f;
   const float to = scene.direction > 0 ? 1460.0f : 460.0f;
@@ -186,6 +188,8 @@ void LoopListScroll(benchmark::State& state) {
   Engine::Reset();
 }
 
-BENCHMARK(LoopListScroll)->Name("LoopList/scroll 10000 items a screen per frame vs rebuilding the cells")->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoopListScroll)
+    ->Name("LoopList/scroll 10000 items a screen per frame vs rebuilding the cells")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

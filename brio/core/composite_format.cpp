@@ -94,7 +94,8 @@ std::string Formatted(const std::any& value, std::string_view spec, std::string_
       // Negative values in the two's complement of their 32- or 64-bit type.
       const bool wide = std::any_cast<int64_t>(&value) != nullptr;
       const uint64_t bits = wide ? static_cast<uint64_t>(*integer) : static_cast<uint32_t>(*integer);
-      return kind == 'X' ? fmt::format("{:0{}X}", bits, std::max(count, 0)) : fmt::format("{:0{}x}", bits, std::max(count, 0));
+      return kind == 'X' ? fmt::format("{:0{}X}", bits, std::max(count, 0))
+                         : fmt::format("{:0{}x}", bits, std::max(count, 0));
     }
     case 'F':
     case 'f':
@@ -108,7 +109,8 @@ std::string Formatted(const std::any& value, std::string_view spec, std::string_
     case 'G':
     case 'g':
       return AnyToText(value);
-    default: Fail(format, where, "unknown format " + std::string(spec));
+    default:
+      Fail(format, where, "unknown format " + std::string(spec));
   }
 }
 

@@ -111,13 +111,11 @@ std::size_t SceneObject::siblingIndex() const {
 void SceneObject::SetSiblingIndex(std::size_t index) {
   if (parent_ == nullptr) return;
   auto& siblings = parent_->children_;
-  const std::size_t from = siblingIndex();
-  const std::size_t to = std::min(index, siblings.size() - 1);
-  auto at = siblings.begin();
-  if (from < to) std::rotate(at + static_cast<std::ptrdiff_t>(from), at + static_cast<std::ptrdiff_t>(from) + 1,
-                             at + static_cast<std::ptrdiff_t>(to) + 1);
-  if (to < from) std::rotate(at + static_cast<std::ptrdiff_t>(to), at + static_cast<std::ptrdiff_t>(from),
-                             at + static_cast<std::ptrdiff_t>(from) + 1);
+  const auto from = static_cast<std::ptrdiff_t>(siblingIndex());
+  const auto to = static_cast<std::ptrdiff_t>(std::min(index, siblings.size() - 1));
+  auto first = siblings.begin();
+  if (from < to) std::rotate(first + from, first + from + 1, first + to + 1);
+  if (to < from) std::rotate(first + to, first + from, first + from + 1);
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {

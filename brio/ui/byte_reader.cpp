@@ -104,7 +104,9 @@ ByteReader::Dictionary ByteReader::ReadDictionary(std::string_view table) {
     if (!bytes) break;
     std::string_view line = *bytes;
     if (line.starts_with("//")) continue;
-    auto skip = [&](const char* why) { Log::Warn("Language table", table, "line", number, why + std::string(", skipped")); };
+    auto skip = [&](const char* why) {
+      Log::Warn("Language table", table, "line", number, why + std::string(", skipped"));
+    };
     if (!engine::IsValidUtf8(line)) {
       skip("is not UTF-8");
       continue;

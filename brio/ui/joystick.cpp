@@ -34,7 +34,8 @@ void Joystick::OnPointerDown(const engine::PointerEvent& event) {
   draging = true;
   pointerId_ = event.pointerId;
   engine::Vector3 world;
-  if (base.ScreenPointToWorldPoint(event.position, event.pressCamera.get(), world)) base.transform().set_position(world);
+  if (base.ScreenPointToWorldPoint(event.position, event.pressCamera.get(), world))
+    base.transform().set_position(world);
   onBegin.Invoke(Axis());
 }
 
@@ -45,7 +46,8 @@ void Joystick::OnDrag(const engine::PointerEvent& event) {
 engine::Vector2 Joystick::GetAxis(const engine::PointerEvent& event) {
   engine::RectTransform& knob = Require(handle, "handle");
   engine::Vector3 world;
-  if (knob.ScreenPointToWorldPoint(event.position, event.pressCamera.get(), world)) knob.transform().set_position(world);
+  if (knob.ScreenPointToWorldPoint(event.position, event.pressCamera.get(), world))
+    knob.transform().set_position(world);
   engine::Vector2 v = knob.anchoredPosition();
   const float length = v.magnitude();
   if (length < radius) return v;

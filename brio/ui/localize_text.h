@@ -43,9 +43,7 @@ class LocalizeTextPro final : public LocalizedLabel<engine::RichText> {
   std::function<std::string(const std::string&)> onPostLocalize;
 
  protected:
-  std::string PostLocalize(std::string text) override {
-    return onPostLocalize ? onPostLocalize(text) : text;
-  }
+  std::string PostLocalize(std::string text) override { return onPostLocalize ? onPostLocalize(text) : text; }
 };
 
 }  // namespace brio

@@ -34,7 +34,8 @@ std::string WithoutSpeedCodes(std::string_view text, Code code) {
     }
     const std::size_t valueStart = i + kSpeedCode.size();
     const std::size_t close = text.find(']', valueStart);
-    code(kept.size(), text.substr(valueStart, close == std::string_view::npos ? std::string_view::npos : close - valueStart));
+    code(kept.size(),
+         text.substr(valueStart, close == std::string_view::npos ? std::string_view::npos : close - valueStart));
     i = close == std::string_view::npos ? text.size() : close + 1;
   }
   return kept;
@@ -44,7 +45,11 @@ std::string WithoutSpeedCodes(std::string_view text, Code code) {
 // that fits before `end` counts as one, so valid sequences are never split.
 std::size_t CharacterLength(std::string_view text, std::size_t at, std::size_t end) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+  const std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 1;
   if (at + length > end) return 1;
   for (std::size_t k = 1; k < length; ++k) {
     if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 1;

@@ -63,8 +63,8 @@ class Typewriter {
   std::size_t nextSpeed_ = 0;
   std::string current_;
   std::vector<const engine::MarkupElement*> open_;  // the open tags, outermost first
-  std::size_t element_ = 0;  // the element at the cursor
-  std::size_t offset_ = 0;   // byte offset of the cursor in the final text
+  std::size_t element_ = 0;                         // the element at the cursor
+  std::size_t offset_ = 0;                          // byte offset of the cursor in the final text
   float delay_ = kFallbackDelay;
 };
 

@@ -77,9 +77,7 @@ void ViewList::Push(engine::SceneObject* object) {
 
 ViewListItemPtr ViewList::MakeItem(std::any data) { return std::make_shared<ViewListItem>(Pop(), std::move(data)); }
 
-void ViewList::RaiseUpdate(ViewListItem* item) {
-  events_.Raise(*this, OnUpdateItemFunction, this, item);
-}
+void ViewList::RaiseUpdate(ViewListItem* item) { events_.Raise(*this, OnUpdateItemFunction, this, item); }
 
 void ViewList::Draw(const ViewListItemPtr& item) {
   if (async) {

@@ -52,9 +52,7 @@ class ViewLoopListItem : public ListItem {
 
 using ViewLoopListItemPtr = std::shared_ptr<ViewLoopListItem>;
 
-class ViewLoopList : public ViewBase,
-                     public engine::RecyclingListObjectSource,
-                     public engine::RecyclingListDataSource {
+class ViewLoopList : public ViewBase, public engine::RecyclingListObjectSource, public engine::RecyclingListDataSource {
  public:
   using Predicate = std::function<bool(const ViewLoopListItem& item)>;
   // True when `a` must come before `b`.

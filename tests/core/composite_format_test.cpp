@@ -42,15 +42,9 @@ TEST(CompositeFormatTest, MalformedTextsFailWithTheirPosition) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"{1}", "at 0: no argument 1"},
-      {"ab {", "at 3: a '{' without '}'"},
-      {"a } b", "at 2: a lone '}'"},
-      {"{x}", "at 0: bad placeholder"},
-      {"{}", "at 0: bad placeholder"},
-      {"{0,}", "at 0: bad alignment"},
-      {"{0:Q}", "at 0: unknown format Q"},
-      {"{0:D}", "at 0: D takes an integer"},
-      {"{0:D999}", "at 0: bad format D999"},
+      {"{1}", "at 0: no argument 1"},      {"ab {", "at 3: a '{' without '}'"},   {"a } b", "at 2: a lone '}'"},
+      {"{x}", "at 0: bad placeholder"},    {"{}", "at 0: bad placeholder"},       {"{0,}", "at 0: bad alignment"},
+      {"{0:Q}", "at 0: unknown format Q"}, {"{0:D}", "at 0: D takes an integer"}, {"{0:D999}", "at 0: bad format D999"},
   };
   const std::vector<std::any> args = {1.5};
   for (const Case& c : cases) {

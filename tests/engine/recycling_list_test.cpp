@@ -78,7 +78,8 @@ class RecyclingListTest : public EngineFixture {
           component RectTransform &content { anchorMin: [0, 1], anchorMax: [0, 1], pivot: [0, 1], sizeDelta: [400, 0] }
         }
       }
-    })", "recycling.tmpl"));
+    })",
+                                               "recycling.tmpl"));
     list = root->transform().Find("Scroll")->sceneObject().Find<RecyclingList>();
     source = root->Attach<CellSource>();
     list->set_objectSource(source);
@@ -89,7 +90,9 @@ class RecyclingListTest : public EngineFixture {
   void ExpectCellsInPlace() {
     const float at = list->scrollPosition();
     const int32_t count = list->totalCount();
-    auto span = [&](int32_t index) { return std::make_pair(list->ItemStart(index), list->ItemStart(index) + list->ItemSize(index)); };
+    auto span = [&](int32_t index) {
+      return std::make_pair(list->ItemStart(index), list->ItemStart(index) + list->ItemSize(index));
+    };
     int32_t firstVisible = 0;
     while (firstVisible + 1 < count && span(firstVisible).second <= at) ++firstVisible;
     int32_t lastVisible = firstVisible;

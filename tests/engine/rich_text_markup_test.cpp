@@ -68,8 +68,10 @@ TEST(RichTextMarkupTest, RunsCarryTheStyleOfTheTagsAroundThem) {
   EXPECT_EQ(runs[0].style, (engine::MarkupStyle{false, false, std::nullopt, 20.0f, engine::MarkupAlign::None}));
   EXPECT_TRUE(runs[1].style.bold);
   // Closing the bold tag out of order keeps the colour and size opened inside it.
-  EXPECT_EQ(runs[2].style, (engine::MarkupStyle{true, false, engine::Color{0, 1, 0, 1}, 16.0f, engine::MarkupAlign::None}));
-  EXPECT_EQ(runs[3].style, (engine::MarkupStyle{false, false, engine::Color{0, 1, 0, 1}, 16.0f, engine::MarkupAlign::None}));
+  EXPECT_EQ(runs[2].style,
+            (engine::MarkupStyle{true, false, engine::Color{0, 1, 0, 1}, 16.0f, engine::MarkupAlign::None}));
+  EXPECT_EQ(runs[3].style,
+            (engine::MarkupStyle{false, false, engine::Color{0, 1, 0, 1}, 16.0f, engine::MarkupAlign::None}));
   EXPECT_EQ(runs[4].style, (engine::MarkupStyle{false, true, std::nullopt, 20.0f, engine::MarkupAlign::Right}));
 }
 

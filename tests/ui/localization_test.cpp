@@ -35,13 +35,14 @@ TEST(ByteReaderTest, ReadsKeysAndTextsByTheTableFormat) {
     std::vector<std::pair<std::string, std::string>> entries;
   };
   const std::vector<Case> cases = {
-      {"a=1\na=2\n", {{"a", "2"}}},                                    // the later line wins
-      {"greet = Hello\\nWorld \n", {{"greet", "Hello\nWorld"}}},        // "\n" as written becomes a break
-      {"eq=a=b\n", {{"eq", "a=b"}}},                                     // the second '=' belongs to the text
-      {"// note=x\n\n\t\tindented=yes\n", {{"indented", "yes"}}},      // comments; control characters lead in
-      {"x=1\r\ny=2\r\n", {{"x", "1"}, {"y", "2"}}},                    // CR LF as LF
-      {"x=1\ry=2", {{"x", "1"}, {"y", "2"}}},                          // CR alone, no end of line at the end
-      {"\xE3\x80\x80title\xE3\x80\x80=\xC2\xA0\xE6\xA0\x87\xE9\xA2\x98\xC2\xA0\n", {{"title", "标题"}}},  // Unicode spaces trimmed
+      {"a=1\na=2\n", {{"a", "2"}}},                                // the later line wins
+      {"greet = Hello\\nWorld \n", {{"greet", "Hello\nWorld"}}},   // "\n" as written becomes a break
+      {"eq=a=b\n", {{"eq", "a=b"}}},                               // the second '=' belongs to the text
+      {"// note=x\n\n\t\tindented=yes\n", {{"indented", "yes"}}},  // comments; control characters lead in
+      {"x=1\r\ny=2\r\n", {{"x", "1"}, {"y", "2"}}},                // CR LF as LF
+      {"x=1\ry=2", {{"x", "1"}, {"y", "2"}}},                      // CR alone, no end of line at the end
+      {"\xE3\x80\x80title\xE3\x80\x80=\xC2\xA0\xE6\xA0\x87\xE9\xA2\x98\xC2\xA0\n",
+       {{"title", "标题"}}},  // Unicode spaces trimmed
       {"ar=مرحبا بالعالم\nemoji=🎉 ok 👍🏽\nzh=你好，世界\n",
        {{"ar", "مرحبا بالعالم"}, {"emoji", "🎉 ok 👍🏽"}, {"zh", "你好，世界"}}},
   };
@@ -54,7 +55,8 @@ TEST(ByteReaderTest, ReadsKeysAndTextsByTheTableFormat) {
 
 TEST(ByteReaderTest, MalformedLinesAreReportedWithTableAndLineAndSkipped) {
   LogCapture log;
-  ByteReader::Dictionary read = Read("good=1\n=no key\nno text=\n   =   \nno equals\r\n\n\nbad=\xff\xfe\nlast=ok", "UI.txt");
+  ByteReader::Dictionary read =
+      Read("good=1\n=no key\nno text=\n   =   \nno equals\r\n\n\nbad=\xff\xfe\nlast=ok", "UI.txt");
   EXPECT_THAT(read, UnorderedElementsAre(Pair("good", "1"), Pair("last", "ok")));
   std::vector<std::string> warnings;
   for (const LogRecord& record : log.OfType(engine::LogType::Warning)) warnings.push_back(record.text);
@@ -103,7 +105,8 @@ class LocalizationTest : public AssetTest {
         object "Buy" { component RectTransform { } component RichText { } component LocalizeTextPro { type: "Shop", key: "buy" } }
         object "Later" { active: false component RectTransform { } component Text { } component LocalizeText { type: "UI", key: "title" } }
       }
-    })", "screen.tmpl"));
+    })",
+                                               "screen.tmpl"));
     return root;
   }
   std::string TextAt(const std::string& path) const {
@@ -150,8 +153,9 @@ TEST_F(LocalizationTest, MissingTablesAndKeysGiveNothingAndTheLabelReportsWhere)
   title->key = "untitled";
   title->Localize();
   EXPECT_EQ(TextAt("Panel/Title"), "");
-  EXPECT_TRUE(log.Contains("Localization [<color=red>UI</color> - <color=red>untitled</color>] not found, path: "
-                           "<color=green>Screen/Panel/Title</color>"));
+  EXPECT_TRUE(
+      log.Contains("Localization [<color=red>UI</color> - <color=red>untitled</color>] not found, path: "
+                   "<color=green>Screen/Panel/Title</color>"));
 }
 
 TEST_F(LocalizationTest, FormatsAndTheRichLabelsPostStep) {

@@ -54,8 +54,8 @@ TEST_F(PointerInputTest, ADragOverADragSurfaceDeliversBeginDragAndEndWithTheDelt
   Input::PointerMove(0, {560, 530});
   Input::PointerUp(0, {560, 530});
   Step();
-  EXPECT_THAT(Heard(), ElementsAre("begin Pad (520, 500)", "drag Pad (520, 500)", "drag Pad (560, 530)",
-                                   "end Pad (560, 530)"));
+  EXPECT_THAT(Heard(),
+              ElementsAre("begin Pad (520, 500)", "drag Pad (520, 500)", "drag Pad (560, 530)", "end Pad (560, 530)"));
   EXPECT_THAT(deltas, ElementsAre(Vector2{15, 0}, Vector2{15, 0}, Vector2{40, 30}, Vector2{0, 0}));
 }
 

@@ -62,8 +62,9 @@ TEST_F(TypewriterTest, EveryFrameIsWellFormedWithNestedTagsAndSpeedCodes) {
        {"<b>x</b>", "<b>x<i>y</i></b>", "<b>x<i>yz</i></b>", "<b>x<i>yz</i></b>!", "<b>x<i>yz</i></b>!"}},
       // A speed code switches the delay from its character on and never shows.
       {"ab[speed=0.25]cd", {"a", "ab", "abc", "abc", "abcd", "abcd"}},
-      {"[speed=0.375]<size=30>长文本</size>", {"<size=30>长</size>", "<size=30>长</size>", "<size=30>长</size>",
-                                                "<size=30>长文</size>", "<size=30>长文</size>"}},
+      {"[speed=0.375]<size=30>长文本</size>",
+       {"<size=30>长</size>", "<size=30>长</size>", "<size=30>长</size>", "<size=30>长文</size>",
+        "<size=30>长文</size>"}},
       // Colour tags, closing tags and bracket codes come whole with the character after them.
       {"<color=#ff0000ff>AB</color>[ff00ff]C",
        {"<color=#ff0000ff>A</color>", "<color=#ff0000ff>AB</color>", "<color=#ff0000ff>AB</color>[ff00ff]C"}},

@@ -69,9 +69,7 @@ void HostView::OnUpdateLoopItem(ViewLoopList*, ViewLoopListItem* item) {
   Heard().push_back("update " + DataOf(item) + Selected(item));
   Show(item);
 }
-void HostView::OnSelectLoopItem(ViewLoopList*, ViewLoopListItem* item) {
-  Heard().push_back("select " + DataOf(item));
-}
+void HostView::OnSelectLoopItem(ViewLoopList*, ViewLoopListItem* item) { Heard().push_back("select " + DataOf(item)); }
 void HostView::OnClickLoopItem(ViewLoopList*, ViewLoopListItem* item, engine::SceneObject* clicked) {
   Heard().push_back("click " + DataOf(item) + " on " + clicked->name());
 }
@@ -92,7 +90,8 @@ ViewHostTest::ViewHostTest() {
 engine::SceneObject* ViewHostTest::Screen(const std::string& children) {
   root = engine::Spawn(engine::ParseTemplate(
       "object \"Screen\" {\n component RectTransform { }\n component Canvas { }\n component CanvasHitTest { }\n"
-      " component TestHostView { }\n" + children + "}\n",
+      " component TestHostView { }\n" +
+          children + "}\n",
       "host.tmpl"));
   Step();
   return root;

@@ -81,7 +81,8 @@ TEST_F(ViewListTest, ItemsComeFromTheTemplateWithCreateAndUpdateEventsAndRunning
   EXPECT_FALSE(At("List/Item")->ownActive());  // the template is put away at the start
   list->AddItems({std::string("a"), std::string("b")});
   list->AddItem(std::string("c"));
-  EXPECT_THAT(Heard(), ElementsAre("create a at 0", "update a", "create b at 1", "update b", "create c at 2", "update c"));
+  EXPECT_THAT(Heard(),
+              ElementsAre("create a at 0", "update a", "create b at 1", "update b", "create c at 2", "update c"));
   EXPECT_EQ(list->GetListItem(2)->sceneObject->name(), "Item2");
   EXPECT_TRUE(list->GetListItem(2)->sceneObject->activeInTree());
   // An inserted item is created without an index and takes its place in the list and in the hierarchy.
@@ -105,8 +106,8 @@ TEST_F(ViewListTest, ItemsComeFromTheTemplateWithCreateAndUpdateEventsAndRunning
 TEST_F(ViewListTest, DeferredUpdatesAreSpreadOverFramesAndSkipItemsRemovedMeanwhile) {
   list->async = true;
   list->drawCountPerFrame = 2;
-  list->AddItems({std::string("a"), std::string("b"), std::string("c"), std::string("d"), std::string("e"),
-                  std::string("f")});
+  list->AddItems(
+      {std::string("a"), std::string("b"), std::string("c"), std::string("d"), std::string("e"), std::string("f")});
   list->RemoveItem(5);
   auto updates = [] {
     std::vector<std::string> seen;
@@ -134,8 +135,8 @@ TEST_F(ViewListTest, SelectionRaisesUpdatesThenSelectAndRemovingTheSelectedItemI
   list->Select(list->GetListItem(1));
   EXPECT_THAT(Heard(), ElementsAre("update a", "update b*", "select b"));
   Heard().clear();
-  list->Select(1);   // the selection already
-  list->Select(7);   // no such item
+  list->Select(1);  // the selection already
+  list->Select(7);  // no such item
   list->Select(-1);
   EXPECT_THAT(Heard(), IsEmpty());
   EXPECT_EQ(DataOf(list->selectItem()), "b");

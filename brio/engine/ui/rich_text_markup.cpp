@@ -26,10 +26,14 @@ std::optional<MarkupTag> TagNamed(std::string_view name) {
 
 bool ValidValue(MarkupTag tag, std::string_view value) {
   switch (tag) {
-    case MarkupTag::Color: return RichTextMarkup::ParseColor(value).has_value();
-    case MarkupTag::Size: return RichTextMarkup::ParseSize(value, 0.0f).has_value();
-    case MarkupTag::Align: return RichTextMarkup::ParseAlign(value) != MarkupAlign::None;
-    default: return false;
+    case MarkupTag::Color:
+      return RichTextMarkup::ParseColor(value).has_value();
+    case MarkupTag::Size:
+      return RichTextMarkup::ParseSize(value, 0.0f).has_value();
+    case MarkupTag::Align:
+      return RichTextMarkup::ParseAlign(value) != MarkupAlign::None;
+    default:
+      return false;
   }
 }
 
@@ -161,7 +165,9 @@ std::vector<MarkupRun> RichTextMarkup::Runs(float fontSize) const {
   style.size = fontSize;
   for (const MarkupElement& element : elements_) {
     switch (element.kind) {
-      case MarkupElement::Kind::Text: runs.push_back({TextOf(element), style}); break;
+      case MarkupElement::Kind::Text:
+        runs.push_back({TextOf(element), style});
+        break;
       case MarkupElement::Kind::Open: {
         open.push_back({element.tag, style});
         std::string_view value = ValueOf(element);
@@ -228,7 +234,8 @@ std::optional<float> RichTextMarkup::ParseSize(std::string_view value, float aro
   auto allDigits = [](std::string_view part) {
     return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
-  if (whole.empty() || !allDigits(whole) || !allDigits(fraction) || (dot != std::string_view::npos && fraction.empty())) {
+  if (whole.empty() || !allDigits(whole) || !allDigits(fraction) ||
+      (dot != std::string_view::npos && fraction.empty())) {
     return std::nullopt;
   }
   float number = 0.0f;
