@@ -1,7 +1,9 @@
 #pragma once
 // Engine: the frame loop. One frame (Step) is, in this order:
 //   1. advance the clocks (Time::BeginFrame), end the web requests whose
-//      transfers have finished (PollWebRequests) and run the input handlers;
+//      transfers have finished (PollWebRequests), deliver WebSocket events
+//      (PollWebSockets) and the host's messages (PollHostMessages), and run
+//      the input handlers;
 //   2. run OnStart of every live behaviour that has not started yet;
 //      then the physics step: fixed steps of game time with a bounded
 //      catch-up, each delivering its trigger and collision callbacks

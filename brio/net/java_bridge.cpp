@@ -1,0 +1,29 @@
+#include <brio/net/java_bridge.h>
+
+#include <exception>
+
+#include <brio/core/log.h>
+#include <brio/engine/host/native_host.h>
+#include <brio/engine/reflect.h>
+
+namespace brio {
+namespace {
+
+const auto reflectJavaBridge = engine::Reflect<JavaBridge>("JavaBridge")
+                                   .Base<engine::Behaviour>()
+                                   .Method("Response", &JavaBridge::Response)
+                                   .Method("Notify", &JavaBridge::Notify);
+
+}  // namespace
+
+void JavaBridge::PassToHost(const std::string& func, int64_t handle, const std::string& json) {
+  try {
+    engine::NativeHost* host = engine::CurrentNativeHost();
+    if (host == nullptr) throw Error("no native host is installed");
+    host->call(func, handle, json);
+  } catch (const std::exception& error) {
+    Log::Info("call java error:", error.what());
+  }
+}
+
+}  // namespace brio
