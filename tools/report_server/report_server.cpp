@@ -30,6 +30,9 @@ std::vector<std::pair<std::string, std::string>> DecodeForm(const std::string& b
 }
 
 ReportServer::ReportServer() : listener_(std::make_unique<Listener>()) {
+  // One request per connection: an idle kept-alive connection would hold a
+  // server thread and delay a stop by the keep-alive time-out.
+  listener_->server.set_keep_alive_max_count(1);
   auto record = [this](const httplib::Request& request, httplib::Response& response) {
     ReceivedRequest received;
     received.method = request.method;
