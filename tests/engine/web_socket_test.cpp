@@ -108,7 +108,8 @@ TEST_F(WebSocketThreadTest, ConnectionsThatCannotBeMadeEndWithOneError) {
       {"refused connection", GameServer::Handshake::Accept, refused, "Could not connect to " + refused, "refused"},
       {"unknown host", GameServer::Handshake::Accept, "ws://no-such-host.invalid:9", "Could not resolve", ""},
       {"handshake refused", GameServer::Handshake::Refuse, "", "handshake with", "(HTTP 403)"},
-      {"connection cut", GameServer::Handshake::Cut, "", "handshake with", ""},
+      // Cut at once: the client may still be connecting, or already in its handshake.
+      {"connection cut", GameServer::Handshake::Cut, "", "ws://127.0.0.1:", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -141,6 +141,9 @@ class Session final : public SocketSession, public std::enable_shared_from_this<
   void OnConnected(ErrorCode error) {
     if (closeRequested_) return End();
     if (error) return Fail("Could not connect to " + url_, error);
+    // Game messages are small and wanted at once: no coalescing delay.
+    ErrorCode ignored;
+    Tcp().socket().set_option(tcp::no_delay(true), ignored);
     if constexpr (kSecure) {
       SSL* handle = ws_->next_layer().native_handle();
       X509_VERIFY_PARAM* check = SSL_get0_param(handle);
