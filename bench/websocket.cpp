@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <boost/asio/connect.hpp>
@@ -121,67 +122,70 @@ double Timed(Run run) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void RoundTrips(benchmark::State& state) {
-  Ours ours(state.range(0));
-  Synchronous baseline(state.range(0));
+// Runs `ours` in the benchmark loop, then `baseline` as many times; reports
+// the ratio and returns both sums of seconds.
+template <class Ours, class Baseline>
+std::pair<double, double> Compare(benchmark::State& state, Ours ours, Baseline baseline) {
   double oursSeconds = 0.0;
   double baselineSeconds = 0.0;
   for (auto _ : state) {
-    double seconds = Timed([&] {
-      for (int i = 0; i < kRoundTrips; ++i) {
-        int64_t expected = ours.echoes + 1;
-        ours.socket.SendAsync(Message());
-        ours.WaitFor([&] { return ours.echoes == expected; });
-      }
-    });
+    double seconds = Timed(ours);
     oursSeconds += seconds;
     state.SetIterationTime(seconds);
   }
-  for (int64_t run = 0; run < static_cast<int64_t>(state.iterations()); ++run) {
-    baselineSeconds += Timed([&] {
-      for (int i = 0; i < kRoundTrips; ++i) {
-        baseline.ws.write(asio::buffer(Message()));
-        baseline.Read();
-      }
-    });
-  }
+  for (int64_t run = 0; run < static_cast<int64_t>(state.iterations()); ++run) baselineSeconds += Timed(baseline);
+  brio::bench::ReportRatio(state, oursSeconds, baselineSeconds);
+  return {oursSeconds, baselineSeconds};
+}
+
+void RoundTrips(benchmark::State& state) {
+  Ours ours(state.range(0));
+  Synchronous sync(state.range(0));
+  auto [oursSeconds, baselineSeconds] = Compare(
+      state,
+      [&] {
+        for (int i = 0; i < kRoundTrips; ++i) {
+          int64_t expected = ours.echoes + 1;
+          ours.socket.SendAsync(Message());
+          ours.WaitFor([&] { return ours.echoes == expected; });
+        }
+      },
+      [&] {
+        for (int i = 0; i < kRoundTrips; ++i) {
+          sync.ws.write(asio::buffer(Message()));
+          sync.Read();
+        }
+      });
   auto trips = static_cast<double>(state.iterations()) * kRoundTrips;
   state.counters["trips/s"] = trips / oursSeconds;
   state.counters["base_trips/s"] = trips / baselineSeconds;
-  brio::bench::ReportRatio(state, oursSeconds, baselineSeconds);
 }
 
 void Throughput(benchmark::State& state) {
   Ours ours(state.range(0));
-  Synchronous baseline(state.range(0));
-  double oursSeconds = 0.0;
-  double baselineSeconds = 0.0;
-  for (auto _ : state) {
-    double seconds = Timed([&] {
-      int64_t expected = ours.echoes + kBurst;
-      for (int i = 0; i < kBurst; ++i) ours.socket.SendAsync(Message());
-      ours.WaitFor([&] { return ours.echoes == expected; });
-    });
-    oursSeconds += seconds;
-    state.SetIterationTime(seconds);
-  }
-  for (int64_t run = 0; run < static_cast<int64_t>(state.iterations()); ++run) {
-    baselineSeconds += Timed([&] {
-      int sent = 0;
-      for (; sent < kWindow; ++sent) baseline.ws.write(asio::buffer(Message()));
-      for (int read = 0; read < kBurst; ++read) {
-        baseline.Read();
-        if (sent < kBurst) {
-          baseline.ws.write(asio::buffer(Message()));
-          ++sent;
+  Synchronous sync(state.range(0));
+  auto [oursSeconds, baselineSeconds] = Compare(
+      state,
+      [&] {
+        int64_t expected = ours.echoes + kBurst;
+        for (int i = 0; i < kBurst; ++i) ours.socket.SendAsync(Message());
+        ours.WaitFor([&] { return ours.echoes == expected; });
+      },
+      [&] {
+        int sent = 0;
+        for (; sent < kWindow; ++sent) sync.ws.write(asio::buffer(Message()));
+        for (int read = 0; read < kBurst; ++read) {
+          sync.Read();
+          if (sent < kBurst) {
+            sync.ws.write(asio::buffer(Message()));
+            ++sent;
+          }
         }
-      }
-    });
-  }
+      });
+  (void)oursSeconds;
   auto bytes = static_cast<double>(state.iterations()) * kBurst * kMessage;
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
   state.counters["base_MB/s"] = bytes / baselineSeconds / 1e6;
-  brio::bench::ReportRatio(state, oursSeconds, baselineSeconds);
 }
 
 BENCHMARK(RoundTrips)->ArgName("python0_embedded1")->Arg(Python)->Arg(Embedded)->UseManualTime()->Unit(benchmark::kMillisecond);

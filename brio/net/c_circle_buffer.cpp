@@ -82,8 +82,14 @@ std::optional<std::vector<uint8_t>> CCircleBuffer::Peek() {
   // int64: a length near the capacity must not overflow with its prefix.
   if (capacity_ - remain_ < static_cast<int64_t>(length) + 4) return std::nullopt;
   ReadInt();
-  std::vector<uint8_t> payload(static_cast<size_t>(length));
-  Read(payload, length);
+  // Filled straight from the ring's (at most two) pieces, without zeroing it first.
+  std::vector<uint8_t> payload;
+  payload.reserve(static_cast<size_t>(length));
+  int32_t first = std::min(length, capacity_ - start_);
+  payload.insert(payload.end(), array_.begin() + start_, array_.begin() + start_ + first);
+  payload.insert(payload.end(), array_.begin(), array_.begin() + (length - first));
+  remain_ += length;
+  start_ = (start_ + length) % capacity_;
   return payload;
 }
 

@@ -4,15 +4,11 @@
 
 #include <brio/core/log.h>
 #include <brio/engine/host/native_host.h>
-#include <brio/engine/reflect.h>
 
 namespace brio {
 namespace {
 
-const auto reflectJavaBridge = engine::Reflect<JavaBridge>("JavaBridge")
-                                   .Base<engine::Behaviour>()
-                                   .Method("Response", &JavaBridge::Response)
-                                   .Method("Notify", &JavaBridge::Notify);
+const auto reflectJavaBridge = JavaBridge::DescribeBridge("JavaBridge");
 
 }  // namespace
 

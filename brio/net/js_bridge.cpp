@@ -1,14 +1,9 @@
 #include <brio/net/js_bridge.h>
 
-#include <brio/engine/reflect.h>
-
 namespace brio {
 namespace {
 
-const auto reflectJSBridge = engine::Reflect<JSBridge>("JSBridge")
-                                 .Base<engine::Behaviour>()
-                                 .Method("Response", &JSBridge::Response)
-                                 .Method("Notify", &JSBridge::Notify);
+const auto reflectJSBridge = JSBridge::DescribeBridge("JSBridge");
 
 }  // namespace
 }  // namespace brio

@@ -32,6 +32,7 @@
 
 #include <brio/core/mono_singleton.h>
 #include <brio/engine/json.h>
+#include <brio/engine/reflect.h>
 #include <brio/engine/type_name.h>
 
 namespace brio {
@@ -49,6 +50,13 @@ void PostBridgeNotification(const std::string& content, std::string_view bridge)
 template <class T>
 class NativeBridge : public MonoSingleton<T> {
  public:
+  // Registers the bridge T under `name` with the two methods the host calls.
+  static engine::Reflect<T> DescribeBridge(std::string name) {
+    engine::Reflect<T> described(std::move(name));
+    described.template Base<engine::Behaviour>().Method("Response", &T::Response).Method("Notify", &T::Notify);
+    return described;
+  }
+
   // The calls waiting for an answer, by handle.
   std::unordered_map<int64_t, BridgeCallback> handle2cb;
   // The next handle to give out.

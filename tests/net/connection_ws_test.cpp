@@ -18,9 +18,9 @@
 #include <brio/net/connection_state.h>
 #include "game_server/game_server.h"
 #include "game_server/python_peer.h"
-#include "support/engine_fixture.h"
 #include "support/eventually.h"
 #include "support/log_capture.h"
+#include "support/network_fixture.h"
 #include "support/loopback_server.h"
 #include "net/packets.h"
 
@@ -43,17 +43,10 @@ struct Reports {
   int32_t last() const { return heard.empty() ? -100 : heard.back().second; }
 };
 
-class ConnectionWSThreadTest : public EngineFixture {
+class ConnectionWSThreadTest : public NetworkFixture {
  protected:
   void SetUp() override { server_.Start(); }
 
-  // Steps frames of kStep until `done`; false if the network never got there.
-  static bool StepUntil(const std::function<bool()>& done) {
-    return Eventually([&] {
-      Step();
-      return done();
-    });
-  }
   // A connection opened to the game server; `reports` hears it.
   ConnectionWS* Open(Reports& reports, float timeout = 1.0f) {
     ConnectionWS* connection = ConnectionWS::Get(timeout);

@@ -11,9 +11,9 @@
 #include <brio/engine/reflect.h>
 #include <brio/engine/resources.h>
 #include "report_server/report_server.h"
-#include "support/engine_fixture.h"
 #include "support/eventually.h"
 #include "support/log_capture.h"
+#include "support/network_fixture.h"
 #include "support/temp_dir.h"
 
 namespace brio::test {
@@ -31,7 +31,7 @@ struct LevelEvent {
 const auto reflectLevelEvent =
     engine::Reflect<LevelEvent>("TestLevelEvent").Field("level", &LevelEvent::level).Field("name", &LevelEvent::name);
 
-class MgrReportThreadTest : public EngineFixture {
+class MgrReportThreadTest : public NetworkFixture {
  protected:
   void SetUp() override {
     UseBuiltinTemplates();
@@ -39,7 +39,7 @@ class MgrReportThreadTest : public EngineFixture {
     server_.Start();
   }
   void TearDown() override {
-    EngineFixture::TearDown();
+    NetworkFixture::TearDown();
     engine::Application::set_resourcesPath(resourcesBefore_);
     engine::Resources::ClearCache();
   }
@@ -50,12 +50,6 @@ class MgrReportThreadTest : public EngineFixture {
     engine::Application::set_resourcesPath(folder_.path().string());
     engine::Resources::ClearCache();
     return MgrReport::Instance();
-  }
-  static bool StepUntil(const std::function<bool()>& done) {
-    return Eventually([&] {
-      Step();
-      return done();
-    });
   }
 
   TempDir folder_;

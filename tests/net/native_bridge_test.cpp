@@ -17,9 +17,9 @@
 #include <brio/engine/host/host_messages.h>
 #include <brio/engine/host/native_host.h>
 #include <brio/engine/reflect.h>
-#include "support/engine_fixture.h"
 #include "support/eventually.h"
 #include "support/log_capture.h"
+#include "support/network_fixture.h"
 
 namespace brio::test {
 namespace {
@@ -95,7 +95,7 @@ class ScriptedHost : public engine::NativeHost {
   std::thread thread_;
 };
 
-class NativeBridgeThreadTest : public EngineFixture {
+class NativeBridgeThreadTest : public NetworkFixture {
  protected:
   void SetUp() override {
     host_ = std::make_shared<ScriptedHost>();
@@ -103,13 +103,7 @@ class NativeBridgeThreadTest : public EngineFixture {
   }
   void TearDown() override {
     engine::InstallNativeHost(nullptr);
-    EngineFixture::TearDown();
-  }
-  static bool StepUntil(const std::function<bool()>& done) {
-    return Eventually([&] {
-      Step();
-      return done();
-    });
+    NetworkFixture::TearDown();
   }
   std::shared_ptr<ScriptedHost> host_;
 };

@@ -9,9 +9,9 @@
 #include <brio/engine/frame_loop.h>
 #include <brio/engine/reflect.h>
 #include "report_server/report_server.h"
-#include "support/engine_fixture.h"
 #include "support/eventually.h"
 #include "support/log_capture.h"
+#include "support/network_fixture.h"
 
 namespace brio::test {
 namespace {
@@ -27,15 +27,9 @@ struct Score {
 const auto reflectScore =
     engine::Reflect<Score>("TestScore").Field("points", &Score::points).Field("player", &Score::player);
 
-class SysHttpThreadTest : public EngineFixture {
+class SysHttpThreadTest : public NetworkFixture {
  protected:
   void SetUp() override { server_.Start(); }
-  static bool StepUntil(const std::function<bool()>& done) {
-    return Eventually([&] {
-      Step();
-      return done();
-    });
-  }
   ReportServer server_;
 };
 
