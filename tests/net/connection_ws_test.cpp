@@ -122,29 +122,48 @@ TEST_F(ConnectionWSThreadTest, TheIdleTimeOutCountsOnlyBinaryMessages) {
   Reports reports;
   LogCapture log;
   ConnectionWS* connection = Open(reports, 1.0f);
-  int32_t opened = reports.heard[0].first;
+  const int32_t opened = reports.heard[0].first;
   std::vector<int32_t> receivedIn;
   connection->Receive([&](const std::vector<uint8_t>&) { receivedIn.push_back(Time::frameCount()); });
-  server_.SendText("still here");
-  server_.Send(Bytes("tick"));
+  // Each message is delivered without stepping the clock, however long the
+  // network takes, so that it arrives in a frame of the test's choosing.
+  auto deliver = [&](const std::function<bool()>& arrived) {
+    return Eventually([&] {
+      engine::PollWebSockets();
+      return arrived();
+    });
+  };
   StepFrames(4);
-  // Delivered without stepping the clock, however long the network takes.
-  ASSERT_TRUE(Eventually([&] {
-    engine::PollWebSockets();
-    return !receivedIn.empty() && log.Contains("still here");
-  }));
-  int32_t refreshed = receivedIn[0];
-  EXPECT_EQ(refreshed, opened + 4);
+  server_.Send(Bytes("tick"));
+  ASSERT_TRUE(deliver([&] { return !receivedIn.empty(); }));
+  EXPECT_EQ(receivedIn[0], opened + 4);
   EXPECT_EQ(connection->activeTime, Time::realtimeSinceStartup());
+  StepFrames(4);
   server_.SendText("only text from now on");
-  // 1 s after the last binary message is not yet more than the time-out.
-  while (Time::frameCount() < refreshed + 8) Step();
+  ASSERT_TRUE(deliver([&] { return log.Contains("only text from now on"); }));
+  // 1 s (8 frames) after the binary message is not more than the time-out.
+  while (Time::frameCount() < opened + 12) Step();
   EXPECT_EQ(reports.heard.size(), 1u);
   Step();
   EXPECT_THAT(reports.heard, ElementsAre(Pair(opened, ConnectionWS::StateSuccess),
-                                         Pair(refreshed + 9, ConnectionWS::StateTimeout)));
+                                         Pair(opened + 13, ConnectionWS::StateTimeout)));
   EXPECT_EQ(connection->state, ConnectionWS::StateNone);
   EXPECT_TRUE(Eventually([&] { return server_.openCount() == 0; })) << "the connection is dropped";
+}
+
+// Sending does not keep a connection alive: a server that stalls is timed
+// out however much the game sends.
+TEST_F(ConnectionWSThreadTest, AStalledServerIsTimedOutWhileTheGameSends) {
+  Reports reports;
+  ConnectionWS* connection = Open(reports, 1.0f);
+  const int32_t opened = reports.heard[0].first;
+  server_.Stall();
+  while (reports.heard.size() == 1 && Time::frameCount() < opened + 20) {
+    connection->Send(Bytes("anyone there?"));
+    Step();
+  }
+  EXPECT_THAT(reports.heard, ElementsAre(Pair(opened, ConnectionWS::StateSuccess),
+                                         Pair(opened + 9, ConnectionWS::StateTimeout)));
 }
 
 TEST_F(ConnectionWSThreadTest, TimeoutReportsAtOnceAndKeepsTheListener) {

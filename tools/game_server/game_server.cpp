@@ -1,6 +1,7 @@
 #include "game_server/game_server.h"
 
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <type_traits>
@@ -287,43 +288,54 @@ void GameServer::Stop() {
   state_->acceptor.reset();
 }
 
+void GameServer::Apply(std::function<void(State&)> action) {
+  if (!state_->thread.joinable()) {
+    action(*state_);  // not serving: nothing runs on the server's thread
+    return;
+  }
+  std::promise<void> done;
+  asio::post(state_->io, [&] {
+    action(*state_);
+    done.set_value();
+  });
+  done.get_future().wait();
+}
+
 std::string GameServer::address() const { return state_->tls ? "wss://127.0.0.1" : "ws://127.0.0.1"; }
 
 std::string GameServer::url() const { return address() + ":" + std::to_string(port()); }
 
 void GameServer::set_handshake(Handshake handshake) {
-  asio::post(state_->io, [state = state_.get(), handshake] { state->handshake = handshake; });
+  Apply([handshake](State& state) { state.handshake = handshake; });
 }
 
 void GameServer::set_echo(bool echo) {
-  asio::post(state_->io, [state = state_.get(), echo] { state->echo = echo; });
+  Apply([echo](State& state) { state.echo = echo; });
 }
 
 void GameServer::set_greeting(std::vector<std::vector<uint8_t>> messages) {
-  asio::post(state_->io, [state = state_.get(), messages = std::move(messages)]() mutable {
-    state->greeting = std::move(messages);
-  });
+  Apply([&messages](State& state) { state.greeting = std::move(messages); });
 }
 
 void GameServer::Send(std::vector<uint8_t> message) {
-  asio::post(state_->io, [state = state_.get(), message = std::move(message)] {
-    state->ForEach([&](Connection& connection) {
+  Apply([&message](State& state) {
+    state.ForEach([&](Connection& connection) {
       connection.Queue({.kind = Outgoing::Kind::Binary, .bytes = message, .text = {}, .reason = {}});
     });
   });
 }
 
 void GameServer::SendText(std::string text) {
-  asio::post(state_->io, [state = state_.get(), text = std::move(text)] {
-    state->ForEach([&](Connection& connection) {
+  Apply([&text](State& state) {
+    state.ForEach([&](Connection& connection) {
       connection.Queue({.kind = Outgoing::Kind::Text, .bytes = {}, .text = text, .reason = {}});
     });
   });
 }
 
 void GameServer::Close(uint16_t code, std::string reason) {
-  asio::post(state_->io, [state = state_.get(), code, reason = std::move(reason)] {
-    state->ForEach([&](Connection& connection) {
+  Apply([code, &reason](State& state) {
+    state.ForEach([&](Connection& connection) {
       connection.Queue({.kind = Outgoing::Kind::Close, .bytes = {}, .text = {},
                         .reason = websocket::close_reason(static_cast<websocket::close_code>(code), reason)});
     });
@@ -331,11 +343,11 @@ void GameServer::Close(uint16_t code, std::string reason) {
 }
 
 void GameServer::Drop() {
-  asio::post(state_->io, [state = state_.get()] { state->ForEach([](Connection& connection) { connection.Drop(); }); });
+  Apply([](State& state) { state.ForEach([](Connection& connection) { connection.Drop(); }); });
 }
 
 void GameServer::Stall() {
-  asio::post(state_->io, [state = state_.get()] { state->ForEach([](Connection& connection) { connection.Stall(); }); });
+  Apply([](State& state) { state.ForEach([](Connection& connection) { connection.Stall(); }); });
 }
 
 std::vector<std::vector<uint8_t>> GameServer::received() const {

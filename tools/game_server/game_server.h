@@ -11,12 +11,14 @@
 //   server.Send(packet);   // to every open connection
 //   server.Drop();         // cut every connection without a close message
 //
-// Everything runs on the server's own thread; the methods may be called
-// from any thread and return at once (what they do to connections happens
-// on that thread, in the order asked). The counters and the record of
-// received messages are safe to read at any time.
+// Everything runs on the server's own thread. The methods may be called
+// from any other thread; each returns once the server's thread has done
+// what it asks (messages and closes are then queued on every open
+// connection, in the order asked). The counters and the record of received
+// messages are safe to read at any time.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +81,9 @@ class GameServer {
   struct State;
 
  private:
+  // Runs `action` on the server's thread and waits for it.
+  void Apply(std::function<void(State&)> action);
+
   std::unique_ptr<State> state_;
   std::atomic<uint16_t> port_{0};
   std::atomic<int64_t> accepted_{0};
