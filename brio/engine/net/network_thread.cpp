@@ -5,27 +5,33 @@
 #include <boost/asio/executor_work_guard.hpp>
 
 namespace brio::engine {
+namespace {
 
-boost::asio::io_context& NetworkContext() {
-  static boost::asio::io_context* context = [] {
-    auto* made = new boost::asio::io_context(1);
-    // The guard is never released: the context keeps running while idle.
-    auto* guard = new boost::asio::executor_work_guard<boost::asio::io_context::executor_type>(made->get_executor());
-    (void)guard;
-    std::thread([made] {
+struct NetworkThread {
+  boost::asio::io_context context{1};
+  // Never released: the context keeps running while it has nothing to do.
+  boost::asio::executor_work_guard<boost::asio::io_context::executor_type> busy{context.get_executor()};
+
+  NetworkThread() {
+    std::thread([this] {
       // A handler that throws (out of memory) must not end the thread for
       // every other connection: the context goes on with the next one.
       for (;;) {
         try {
-          made->run();
+          context.run();
           return;
         } catch (...) {
         }
       }
     }).detach();
-    return made;
-  }();
-  return *context;
+  }
+};
+
+}  // namespace
+
+boost::asio::io_context& NetworkContext() {
+  static auto* thread = new NetworkThread();
+  return thread->context;
 }
 
 }  // namespace brio::engine
