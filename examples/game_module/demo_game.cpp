@@ -1,7 +1,8 @@
 // The demo game code module. The boot sequence loads it from the demo
 // content (Assets/Content/Dll/), then clones Assets/Content/Core/HotfixEntry,
 // whose GameEntry component is the game's entry: it says which build is
-// running and plays with a few of the framework's services.
+// running, asks the native host for its platform and plays with a few of
+// the framework's services.
 #include <any>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include <brio/engine/code/module_entry.h>
 #include <brio/engine/component.h>
 #include <brio/engine/content/text_file.h>
+#include <brio/net/java_bridge.h>
 #include <brio/schedule/timer.h>
 
 namespace {
@@ -42,6 +44,11 @@ class GameEntry : public brio::engine::Behaviour, public brio::IObserver {
       brio::SysNotify::Instance()->Notify(kDemoChannel, "MsgOnDemoBeat", ++beats_);
     });
     if (!credits.empty()) ShowCredits();
+    // The native host answers at the start of a later frame (the player's
+    // own host says "brio-player").
+    brio::JavaBridge::Instance()->Call("getPlatform", nullptr, [](const std::string& answer) {
+      brio::Log::Info("demo game host answered", answer);
+    });
   }
 
   void OnDestroying() override {

@@ -12,6 +12,7 @@
 #include <brio/engine/error.h>
 #include <brio/engine/frame_loop.h>
 #include "options.h"
+#include "player_host.h"
 #include "update_job.h"
 
 namespace {
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   engine::Engine::AddInputHandler([] {
     if (g_interrupted.load()) engine::Application::Quit(0);
   });
+  player::InstallPlayerHost();
   Log::Info("brio-player", "started");
   if (options.update) {
     int failed = player::RunUpdateJob({.cdn = options.cdn,

@@ -49,6 +49,11 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, HttpBodySink sink) : sink
     Set(handle_, CURLOPT_ERRORBUFFER, errorText_.data());
     if (request.method == HttpMethod::Head) {
       Set(handle_, CURLOPT_NOBODY, 1L);
+    } else if (request.method == HttpMethod::Post) {
+      // libcurl keeps a copy of the body (of exactly this size), so the
+      // request record need not outlive the transfer.
+      Set(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      Set(handle_, CURLOPT_COPYPOSTFIELDS, request.body.data());
     } else {
       Set(handle_, CURLOPT_HTTPGET, 1L);
     }

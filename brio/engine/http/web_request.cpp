@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <brio/engine/http/detail/transfer_loop.h>
+#include <brio/engine/http/web_form.h>
 
 namespace brio::engine {
 namespace {
@@ -19,9 +20,27 @@ void Forget(WebRequest* request) { std::erase(Pending(), request); }
 }  // namespace
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
-  std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
   HttpRequest http;
-  http.url = request->url_;
+  http.url = std::move(url);
+  return Start(http);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body,
+                                             std::vector<std::pair<std::string, std::string>> headers) {
+  HttpRequest http;
+  http.method = HttpMethod::Post;
+  http.url = std::move(url);
+  http.body = std::move(body);
+  http.headers = std::move(headers);
+  return Start(http);
+}
+
+std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const WebForm& form) {
+  return Post(std::move(url), form.Encode(), {{"Content-Type", WebForm::ContentType}});
+}
+
+std::shared_ptr<WebRequest> WebRequest::Start(const HttpRequest& http) {
+  std::shared_ptr<WebRequest> request(new WebRequest(http.url));
   try {
     request->job_ = std::make_shared<TransferJob>(http);
   } catch (const std::exception& error) {

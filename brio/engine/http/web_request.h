@@ -1,6 +1,6 @@
 #pragma once
-// WebRequest: an asynchronous GET, for frame tasks and services on the main
-// thread. The transfer starts at once and runs on the network thread; the
+// WebRequest: an asynchronous GET or POST, for frame tasks and services on
+// the main thread. The transfer starts at once and runs on the network thread; the
 // request learns of its end only in PollWebRequests, which the frame loop
 // calls at the start of each frame, so a frame task that awaits the request
 // resumes in that frame's resume step:
@@ -16,19 +16,30 @@
 // error whose text is the status line ("HTTP/1.1 404 Not Found"); its body
 // is still kept. Destroying the request, or Abort(), stops the transfer.
 //
+// A POST sends its body as it is, with the headers given ("Content-Type"
+// among them; libcurl says "application/x-www-form-urlencoded" when none
+// is given); PostForm sends an encoded form under that type. Redirects of a
+// POST are followed with a GET.
+//
 // Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brio::engine {
 
+struct HttpRequest;
 struct TransferJob;
+class WebForm;
 
 class WebRequest {
  public:
   static std::shared_ptr<WebRequest> Get(std::string url);
+  static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
+                                          std::vector<std::pair<std::string, std::string>> headers = {});
+  static std::shared_ptr<WebRequest> PostForm(std::string url, const WebForm& form);
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
@@ -53,6 +64,7 @@ class WebRequest {
 
  private:
   explicit WebRequest(std::string url);
+  static std::shared_ptr<WebRequest> Start(const HttpRequest& http);
   friend void PollWebRequests();
   void Publish();
 
