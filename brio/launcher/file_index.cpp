@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <brio/core/log.h>
 #include <brio/launcher/detail/path_join.h>
@@ -47,6 +49,36 @@ std::vector<FileEntry> ParseLines(const std::vector<std::string_view>& lines) {
     entries.push_back({std::string(fields[0]), std::string(fields[1]), *size});
   }
   return entries;
+}
+
+// The paths, relative to `folder` and with "/" between segments, of the
+// symbolic links under it. Links are listed, not followed.
+std::unordered_set<std::string> LinksUnder(const std::filesystem::path& folder) {
+  std::unordered_set<std::string> links;
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator walk(folder, error);
+  for (const std::filesystem::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
+    std::error_code ignored;
+    if (walk->is_symlink(ignored)) links.insert(walk->path().lexically_relative(folder).generic_string());
+  }
+  return links;
+}
+
+// Whether a name that passed the text rules leads through, or to, a link.
+bool ThroughLink(std::string_view name, const std::unordered_set<std::string>& links) {
+  if (links.empty()) return false;
+  std::string path;
+  for (auto segment : Split(name, '/')) {
+    if (segment.empty() || segment == ".") continue;
+    if (!path.empty()) path += '/';
+    path += segment;
+    if (links.contains(path)) return true;
+  }
+  return false;
+}
+
+bool IsMd5Hex(std::string_view hash) {
+  return hash.size() == 32 && std::all_of(hash.begin(), hash.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 }  // namespace
@@ -102,7 +134,7 @@ std::vector<FileEntry> ChangedEntries(const std::vector<FileEntry>& locals, cons
   return changed;
 }
 
-std::string UnsafeNameReason(const std::string& name, const std::filesystem::path& abFolder) {
+std::string UnsafeNameReason(const std::string& name) {
   if (name.empty()) return "empty name";
   if (name.front() == '/') return "absolute path";
   if (name.find('\\') != std::string::npos) return "backslash";
@@ -115,21 +147,25 @@ std::string UnsafeNameReason(const std::string& name, const std::filesystem::pat
     if (!segment.empty() && segment != ".") named = true;
   }
   if (!named) return "names the folder itself";
-  // No ".." is left, so only a link inside the cache folder can lead out of it.
-  std::error_code error;
-  auto folder = std::filesystem::weakly_canonical(abFolder, error);
-  auto target = std::filesystem::weakly_canonical(abFolder / name, error);
-  if (error) return "cannot be resolved";
-  auto [folderEnd, targetEnd] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
-  if (folderEnd != folder.end() || targetEnd == target.end()) return "resolves outside the cache folder";
   return "";
 }
 
 std::vector<FileEntry> RefuseUnsafeNames(std::vector<FileEntry> entries, const std::filesystem::path& abFolder) {
+  const auto links = LinksUnder(abFolder);
   std::erase_if(entries, [&](const FileEntry& entry) {
-    auto reason = UnsafeNameReason(entry.name, abFolder);
+    auto reason = UnsafeNameReason(entry.name);
+    if (reason.empty() && ThroughLink(entry.name, links)) reason = "leads through a link in the cache folder";
     if (reason.empty()) return false;
     Log::Error("Refuse unsafe file name", entry.name, "(" + reason + ")");
+    return true;
+  });
+  return entries;
+}
+
+std::vector<FileEntry> RefuseMalformedHashes(std::vector<FileEntry> entries) {
+  std::erase_if(entries, [](const FileEntry& entry) {
+    if (IsMd5Hex(entry.hash)) return false;
+    Log::Error("Refuse file index entry", entry.name, "(the hash is not 32 lower-case hex digits)");
     return true;
   });
   return entries;

@@ -1,6 +1,8 @@
 #include "upgrade_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <brio/engine/log.h>
 
 #include <brio/core/path_kit.h>
 #include <brio/engine/application.h>
@@ -11,6 +13,7 @@
 namespace brio::test {
 
 void UpgradeFixture::SetUp() {
+  if (std::getenv("BRIO_ECHO")) engine::EngineLog::SetConsoleEcho(true);  // DEBUG-REMOVE
   engine::Application::set_persistentDataPath(dir_ / "data");
   engine::Application::set_streamingAssetsPath(dir_ / "pkg");
   engine::Application::set_resourcesPath(dir_ / "res");

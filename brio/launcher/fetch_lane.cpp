@@ -1,0 +1,316 @@
+#include <brio/launcher/detail/fetch_lane.h>
+
+#include <filesystem>
+#include <span>
+#include <system_error>
+
+#include <brio/core/detail/file_stream.h>
+#include <brio/core/digest.h>
+#include <brio/core/file_kit.h>
+#include <brio/core/log.h>
+#include <brio/core/lzma_alone.h>
+#include <brio/engine/error.h>
+#include <brio/engine/http/async_transfer.h>
+#include <brio/engine/thread_pool.h>
+#include <brio/launcher/detail/cache_folder.h>
+
+namespace brio::upgrade {
+namespace {
+
+namespace fs = std::filesystem;
+using Result = FetchOutcome::Result;
+
+// A packed body this much longer than the content it unpacks to is not an
+// LZMA stream of it (incompressible data grows by well under this).
+int64_t PackedLimit(int64_t size) { return size + size / 8 + 4096; }
+
+int64_t LengthOf(const std::string& path) {
+  std::error_code error;
+  auto status = fs::symlink_status(path, error);
+  if (error || !fs::is_regular_file(status)) return -1;
+  auto length = fs::file_size(path, error);
+  return error ? -1 : static_cast<int64_t>(length);
+}
+
+void RemoveQuietly(const std::string& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
+// Why the lane's work stopped early; not a failure of the entry.
+struct Stopped {};
+
+// Unpacks the part into `fresh`, hashing the output as it is written; the
+// MD5 as lower-case hex. Fails as soon as the output passes `size` bytes.
+std::string UnpackAndHash(const std::string& part, const std::string& fresh, int64_t size, const std::atomic<bool>& stopping, bool& writeFailed) {
+  FileStream in(part, FileStream::Mode::Read);
+  FileStream out(fresh, FileStream::Mode::Create);
+  Md5Stream md5;
+  int64_t produced = 0;
+  auto read = [&](std::span<uint8_t> buffer) {
+    if (stopping.load(std::memory_order_relaxed)) throw Stopped{};
+    return in.Read(buffer);
+  };
+  auto write = [&](std::span<const uint8_t> bytes) {
+    produced += static_cast<int64_t>(bytes.size());
+    if (produced > size) throw Error("the unpacked content is longer than the " + std::to_string(size) + " bytes of its entry");
+    md5.Update(bytes);
+    try {
+      out.Write(bytes);
+    } catch (...) {
+      writeFailed = true;
+      throw;
+    }
+  };
+  LzmaAlone::Unpack(read, write);
+  try {
+    out.Close();
+  } catch (...) {
+    writeFailed = true;
+    throw;
+  }
+  return ToHex(md5.Finish());
+}
+
+}  // namespace
+
+// One transfer's destination. Network thread only, until the transfer ended.
+struct FetchLane::Receiving {
+  std::string part;
+  int64_t resumeAt = 0;
+  int64_t limit = 0;
+  std::unique_ptr<FileStream> file;
+  int64_t length = 0;
+  bool tooLong = false;
+  std::string writeError;
+
+  bool Receive(const engine::HttpResponseHead& head, std::span<const uint8_t> piece) {
+    if (!head.success()) return false;  // an error page is not the content
+    try {
+      if (!file) {
+        // A server that ignores the range sends the whole body: it starts the part again.
+        bool append = resumeAt > 0 && head.partial;
+        file = std::make_unique<FileStream>(part, append ? FileStream::Mode::Append : FileStream::Mode::Create);
+        length = append ? resumeAt : 0;
+      }
+      if (length + static_cast<int64_t>(piece.size()) > limit) {
+        tooLong = true;
+        return false;
+      }
+      file->Write(piece);
+      length += static_cast<int64_t>(piece.size());
+      return true;
+    } catch (const std::exception& error) {
+      writeError = error.what();
+      return false;
+    }
+  }
+
+  // Closes the part; an answer without a body still leaves one (empty).
+  void Close(const engine::HttpResponse& response) {
+    try {
+      if (!file && response.ok() && writeError.empty() && !tooLong && !(resumeAt > 0 && response.head.partial)) {
+        file = std::make_unique<FileStream>(part, FileStream::Mode::Create);
+      }
+      if (file) file->Close();
+    } catch (const std::exception& error) {
+      if (writeError.empty()) writeError = error.what();
+    }
+    file.reset();
+  }
+};
+
+std::shared_ptr<FetchLane> FetchLane::Make(std::shared_ptr<const std::vector<FileEntry>> files, FetchSettings settings) {
+  return std::shared_ptr<FetchLane>(new FetchLane(std::move(files), std::move(settings)));
+}
+
+FetchLane::FetchLane(std::shared_ptr<const std::vector<FileEntry>> files, FetchSettings settings)
+    : files_(std::move(files)), settings_(std::move(settings)) {}
+
+FetchLane::~FetchLane() = default;
+
+void FetchLane::Queue(int64_t index, bool retry) {
+  Item item{index, !retry};
+  {
+    std::lock_guard lock(mutex_);
+    if (stopped()) return;
+    if (busy_) {
+      if (retry) {
+        waiting_.push_front(item);
+      } else {
+        waiting_.push_back(item);
+      }
+      return;
+    }
+    busy_ = true;
+  }
+  Begin(item);
+}
+
+std::vector<FetchOutcome> FetchLane::TakeOutcomes() {
+  std::lock_guard lock(mutex_);
+  std::vector<FetchOutcome> taken;
+  taken.swap(outcomes_);
+  return taken;
+}
+
+void FetchLane::Stop() {
+  auto keep = shared_from_this();  // the transfer's callbacks may hold the last other reference
+  std::shared_ptr<engine::AsyncTransfer> transfer;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_.store(true, std::memory_order_release);
+    waiting_.clear();
+    transfer.swap(transfer_);
+  }
+  if (transfer) transfer->Cancel();
+}
+
+void FetchLane::Next() {
+  Item item{};
+  {
+    std::lock_guard lock(mutex_);
+    if (stopped() || waiting_.empty()) {
+      busy_ = false;
+      return;
+    }
+    item = waiting_.front();
+    waiting_.pop_front();
+  }
+  Begin(item);
+}
+
+void FetchLane::Begin(Item item) {
+  const auto& entry = (*files_)[item.index];
+  // Only a file of the right length can be the entry's already; hashing it
+  // is work for the pool, not for the thread that asked.
+  if (item.inspect && LooksIntact(LayoutOf(entry, settings_.root, settings_.folder).file, entry.size)) {
+    engine::ThreadPool::Queue([self = shared_from_this(), item] { self->Inspect(item); });
+    return;
+  }
+  StartTransfer(item);
+}
+
+void FetchLane::Inspect(Item item) {
+  if (stopped()) return;
+  const auto& entry = (*files_)[item.index];
+  const auto layout = LayoutOf(entry, settings_.root, settings_.folder);
+  if (FileKit::ComputeHash(layout.file, "x2") == entry.hash) {
+    RemoveQuietly(PartPathFor(layout, entry));
+    Report({item.index, Result::Present, "", 0});
+    Next();
+    return;
+  }
+  StartTransfer(item);
+}
+
+void FetchLane::StartTransfer(Item item) {
+  const auto& entry = (*files_)[item.index];
+  const auto layout = LayoutOf(entry, settings_.root, settings_.folder);
+  auto receiving = std::make_shared<Receiving>();
+  receiving->part = PartPathFor(layout, entry);
+  receiving->resumeAt = std::max<int64_t>(0, LengthOf(receiving->part));
+  receiving->limit = layout.bundle ? PackedLimit(entry.size) : entry.size;
+
+  Log::Info("Download url: " + layout.address);
+  engine::HttpRequest request;
+  request.url = layout.address;
+  request.timeoutMs = settings_.stallLimitMs;
+  if (receiving->resumeAt > 0) request.range = engine::HttpByteRange{receiving->resumeAt, -1};
+  int64_t number = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopped()) return;
+    number = ++transfers_;
+  }
+  std::shared_ptr<engine::AsyncTransfer> transfer;
+  try {
+    transfer = engine::AsyncTransfer::Start(
+        request, [receiving](const engine::HttpResponseHead& head, std::span<const uint8_t> piece) { return receiving->Receive(head, piece); },
+        [self = shared_from_this(), item, receiving](const engine::HttpResponse& response) { self->Transferred(item, receiving, response); });
+  } catch (const std::exception& error) {
+    Report({item.index, Result::DownloadFailed, error.what(), 0});
+    engine::ThreadPool::Queue([self = shared_from_this()] { self->Next(); });
+    return;
+  }
+  bool cancel = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopped()) {
+      cancel = true;
+    } else if (transfers_ == number) {
+      transfer_ = transfer;  // unless it has ended already and the next one is stored
+    }
+  }
+  if (cancel) transfer->Cancel();
+}
+
+void FetchLane::Transferred(Item item, const std::shared_ptr<Receiving>& receiving, const engine::HttpResponse& response) {
+  receiving->Close(response);
+  const auto& entry = (*files_)[item.index];
+  if (!receiving->writeError.empty()) {
+    Report({item.index, Result::WriteFailed, receiving->writeError, 0});
+  } else if (receiving->tooLong) {
+    RemoveQuietly(receiving->part);
+    Report({item.index, Result::DownloadFailed, "the answer is longer than " + std::to_string(receiving->limit) + " bytes, more than " + entry.name + " can be", 0});
+  } else if (response.ok() || (response.head.status == 416 && receiving->resumeAt > 0)) {
+    // 416: nothing is left past the part, which may be whole already; the check decides.
+    engine::ThreadPool::Queue([self = shared_from_this(), item] { self->Process(item); });
+  } else {
+    Report({item.index, Result::DownloadFailed, response.error, response.head.status});
+  }
+  Next();
+}
+
+void FetchLane::Process(Item item) {
+  if (stopped()) return;
+  const auto& entry = (*files_)[item.index];
+  const auto layout = LayoutOf(entry, settings_.root, settings_.folder);
+  const auto part = PartPathFor(layout, entry);
+  std::string fresh = part;
+  std::string hash;
+  if (layout.bundle) {
+    fresh = FileKit::TemporaryPath(layout.file);
+    bool writeFailed = false;
+    try {
+      hash = UnpackAndHash(part, fresh, entry.size, stopping_, writeFailed);
+    } catch (const Stopped&) {
+      RemoveQuietly(fresh);
+      return;
+    } catch (const std::exception& error) {
+      RemoveQuietly(fresh);
+      // Bytes that do not unpack are no use to a later attempt; a full disk does not spoil them.
+      if (!writeFailed) RemoveQuietly(part);
+      Report({item.index, Result::UncompressFailed, error.what(), 0});
+      return;
+    }
+    RemoveQuietly(part);
+  } else {
+    hash = FileKit::ComputeHash(part, "x2");
+  }
+  if (hash != entry.hash) {
+    RemoveQuietly(fresh);
+    Report({item.index, Result::HashFailed, hash.empty() ? "unreadable" : "MD5 " + hash, 0});
+    return;
+  }
+  // The rename happens under the lock, so that none happens after Stop().
+  std::lock_guard lock(mutex_);
+  if (stopped()) {
+    if (layout.bundle) RemoveQuietly(fresh);
+    return;
+  }
+  std::error_code error;
+  if (fs::is_directory(fs::symlink_status(layout.file, error))) fs::remove_all(layout.file, error);
+  if (!FileKit::Replace(fresh, layout.file)) {
+    outcomes_.push_back({item.index, Result::WriteFailed, "could not replace " + layout.file, 0});
+    return;
+  }
+  outcomes_.push_back({item.index, Result::Fetched, "", 0});
+}
+
+void FetchLane::Report(FetchOutcome outcome) {
+  std::lock_guard lock(mutex_);
+  if (!stopped()) outcomes_.push_back(std::move(outcome));
+}
+
+}  // namespace brio::upgrade
