@@ -64,15 +64,17 @@ std::unordered_set<std::string> LinksUnder(const std::filesystem::path& folder) 
   return links;
 }
 
-// Whether a name that passed the text rules leads through, or to, a link.
+// Whether a name that passed the text rules leads through a link. A link
+// in the name's own place is no way out: the new file is renamed over it,
+// which replaces the link itself.
 bool ThroughLink(std::string_view name, const std::unordered_set<std::string>& links) {
   if (links.empty()) return false;
   std::string path;
   for (auto segment : Split(name, '/')) {
     if (segment.empty() || segment == ".") continue;
+    if (links.contains(path)) return true;
     if (!path.empty()) path += '/';
     path += segment;
-    if (links.contains(path)) return true;
   }
   return false;
 }

@@ -46,8 +46,9 @@ std::vector<FileEntry> ChangedEntries(const std::vector<FileEntry>& locals, cons
 std::string UnsafeNameReason(const std::string& name);
 
 // `entries` without those whose names are unsafe: by the text rules above,
-// or because the name leads through (or to) a symbolic link inside
-// `abFolder`, which could point anywhere. The folder is walked once for its
+// or because the name leads through a symbolic link inside `abFolder`,
+// which could point anywhere (a link in the name's own place is replaced,
+// not followed). The folder is walked once for its
 // links, so the cost does not grow with the file system's work per name.
 // Each refused entry is logged as an error.
 std::vector<FileEntry> RefuseUnsafeNames(std::vector<FileEntry> entries, const std::filesystem::path& abFolder);

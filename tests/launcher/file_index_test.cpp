@@ -90,7 +90,7 @@ TEST(FileIndex, UnsafeNamesAreRefusedAndTheRestGoesOn) {
       {"a/\r/x", false, false},
       {"link/x.ab", true, false},
       {"./link//x.ab", true, false},
-      {"link", true, false},
+      {"link", true, true},  // replaced by the rename, not followed
       {"sub/deep/x.ab", true, false},
   };
   Entries entries;
