@@ -1,8 +1,6 @@
 #include "upgrade_fixture.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <brio/engine/log.h>
 
 #include <brio/core/path_kit.h>
 #include <brio/engine/application.h>
@@ -13,7 +11,6 @@
 namespace brio::test {
 
 void UpgradeFixture::SetUp() {
-  if (std::getenv("BRIO_ECHO")) engine::EngineLog::SetConsoleEcho(true);  // DEBUG-REMOVE
   engine::Application::set_persistentDataPath(dir_ / "data");
   engine::Application::set_streamingAssetsPath(dir_ / "pkg");
   engine::Application::set_resourcesPath(dir_ / "res");
