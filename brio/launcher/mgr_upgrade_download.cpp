@@ -161,6 +161,7 @@ FrameTask MgrUpgrade::GenFileListInternal(std::shared_ptr<const Entries> locals,
     auto server = upgrade::RefuseMalformedHashes(upgrade::RefuseUnsafeNames(upgrade::ParseServerIndex(text), folder));
     plan->fetch = upgrade::EntriesToFetch(*locals, server, folder);
     plan->digest = ToHex(Md5(text));
+    Log::Info("Server index: " + std::to_string(server.size()) + " entries, " + std::to_string(plan->fetch.size()) + " to fetch");
   });
   co_await work;
   if (!work->error().empty()) {
