@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <brio/core/file_kit.h>
 #include <brio/launcher/detail/path_join.h>
@@ -31,34 +32,46 @@ bool LooksIntact(const std::string& file, int64_t size) {
   return ::lstat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size == size;
 }
 
-std::vector<FileEntry> EntriesToFetch(const std::vector<FileEntry>& locals, const std::vector<FileEntry>& server, const std::string& abFolder) {
+std::vector<FileEntry> EntriesToFetch(const std::vector<FileEntry>& locals, std::vector<FileEntry> server, const std::string& abFolder) {
   std::unordered_map<std::string_view, std::string_view> localHash;
   for (const auto& local : locals) localHash.emplace(local.name, local.hash);  // the first of a name wins
-  std::unordered_set<std::string_view> seen;
+  std::unordered_set<std::string> seen;
   std::vector<FileEntry> fetch;
-  for (const auto& entry : server) {
+  for (auto& entry : server) {
     if (!seen.insert(entry.name).second) continue;
     auto found = localHash.find(entry.name);
     bool listed = found != localHash.end() && found->second == entry.hash;
-    if (!listed || !LooksIntact(JoinPath(abFolder, entry.name), entry.size)) fetch.push_back(entry);
+    if (!listed || !LooksIntact(JoinPath(abFolder, entry.name), entry.size)) fetch.push_back(std::move(entry));
   }
   return fetch;
 }
 
-int RemoveLeftovers(const std::string& abFolder, const std::unordered_set<std::string>& keep) {
-  // Names such as "./x" reach the folder under another spelling.
-  std::unordered_set<std::string> kept;
-  for (const auto& path : keep) kept.insert(std::filesystem::path(path).lexically_normal().string());
+int RemoveLeftovers(const std::string& abFolder, const std::vector<FileEntry>& entries, const std::string& root) {
+  // Parts are few; the entries may be a million. Collect the parts first and
+  // look for the entries they belong to after.
+  std::unordered_set<std::string> parts;
   int removed = 0;
   std::error_code error;
   std::filesystem::recursive_directory_iterator walk(abFolder, error);
   for (const std::filesystem::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
     std::error_code ignored;
     if (!walk->is_regular_file(ignored) || walk->is_symlink(ignored)) continue;
-    const auto path = walk->path().lexically_normal().string();
     const auto name = walk->path().filename().string();
-    bool leftover = FileKit::IsTemporaryPath(name) || (IsPartName(name) && !kept.contains(path));
-    if (leftover && std::filesystem::remove(walk->path(), ignored)) ++removed;
+    if (FileKit::IsTemporaryPath(name)) {
+      if (std::filesystem::remove(walk->path(), ignored)) ++removed;
+    } else if (IsPartName(name)) {
+      parts.insert(walk->path().lexically_normal().string());
+    }
+  }
+  if (parts.empty()) return removed;
+  // Names such as "./x" reach the folder under another spelling.
+  for (const auto& entry : entries) {
+    auto kept = parts.find(std::filesystem::path(PartPathFor(LayoutOf(entry, root, abFolder), entry)).lexically_normal().string());
+    if (kept != parts.end()) parts.erase(kept);
+  }
+  for (const auto& part : parts) {
+    std::error_code ignored;
+    if (std::filesystem::remove(part, ignored)) ++removed;
   }
   return removed;
 }

@@ -157,11 +157,15 @@ FrameTask MgrUpgrade::GenFileListInternal(std::shared_ptr<const Entries> locals,
   // Parsing, the name checks and a look at each listed cache file are work
   // for the pool: an index may have a million lines.
   auto plan = std::make_shared<FetchPlan>();
-  auto work = WaitRunOnThread::Get([plan, text = request->text(), locals, folder = upgrade::CacheFolder()] {
+  // The request has ended: its body is read on the worker and nowhere else.
+  auto work = WaitRunOnThread::Get([plan, request, locals, folder = upgrade::CacheFolder()] {
+    const auto& body = request->bytes();
+    std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
     auto server = upgrade::RefuseMalformedHashes(upgrade::RefuseUnsafeNames(upgrade::ParseServerIndex(text), folder));
-    plan->fetch = upgrade::EntriesToFetch(*locals, server, folder);
+    const auto listed = server.size();
+    plan->fetch = upgrade::EntriesToFetch(*locals, std::move(server), folder);
     plan->digest = ToHex(Md5(text));
-    Log::Info("Server index: " + std::to_string(server.size()) + " entries, " + std::to_string(plan->fetch.size()) + " to fetch");
+    Log::Info("Server index: " + std::to_string(listed) + " entries, " + std::to_string(plan->fetch.size()) + " to fetch");
   });
   co_await work;
   if (!work->error().empty()) {
@@ -173,10 +177,7 @@ FrameTask MgrUpgrade::GenFileListInternal(std::shared_ptr<const Entries> locals,
 }
 
 void MgrUpgrade::PrepareRun(const Entries& locals, const Entries& files) {
-  const auto folder = upgrade::CacheFolder();
-  std::unordered_set<std::string> parts;
-  for (const auto& entry : files) parts.insert(upgrade::PartPathFor(upgrade::LayoutOf(entry, root, folder), entry));
-  if (int removed = upgrade::RemoveLeftovers(folder, parts); removed > 0) {
+  if (int removed = upgrade::RemoveLeftovers(upgrade::CacheFolder(), files, root); removed > 0) {
     Log::Info("Removed " + std::to_string(removed) + " temporary files left by an earlier run");
   }
   // The batches replace files at any moment from now on: the index on disk

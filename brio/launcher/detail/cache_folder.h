@@ -4,7 +4,6 @@
 // their length alone.
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include <brio/launcher/file_index.h>
@@ -26,11 +25,11 @@ bool LooksIntact(const std::string& file, int64_t size);
 // and those the cache lists under the same hash whose file does not
 // LooksIntact (deleted, emptied, truncated, replaced by a folder). A name
 // the server lists twice is fetched once, for its first line.
-std::vector<FileEntry> EntriesToFetch(const std::vector<FileEntry>& locals, const std::vector<FileEntry>& server, const std::string& abFolder);
+std::vector<FileEntry> EntriesToFetch(const std::vector<FileEntry>& locals, std::vector<FileEntry> server, const std::string& abFolder);
 
 // Removes what runs cut short left under the cache folder: FileKit's
-// temporary files and the parts of downloads other than those in `keep`.
-// The number removed.
-int RemoveLeftovers(const std::string& abFolder, const std::unordered_set<std::string>& keep);
+// temporary files and the parts of downloads other than those of `entries`
+// (fetched from `root`). The number removed.
+int RemoveLeftovers(const std::string& abFolder, const std::vector<FileEntry>& entries, const std::string& root);
 
 }  // namespace brio::upgrade
