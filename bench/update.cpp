@@ -36,7 +36,7 @@
 #include <vector>
 
 #include <brio/core/file_kit.h>
-#include "support/nginx_site.h"
+#include "nginx_site/nginx_site.h"
 #include "support/ratio.h"
 #include "support/scratch_folder.h"
 
@@ -193,7 +193,7 @@ void BM_PlayerUpdateAgainstCurlXzMd5sum(benchmark::State& state) {
   const auto folder = scratch.path() / spec.name;
   UpdateSet set(spec, folder);
   CopyDemoManifest(scratch.path(), folder / "pkg");
-  brio::bench::NginxSite site(folder / "site", folder / "nginx");
+  brio::tools::NginxSite site(folder / "site", folder / "nginx");
   double ours = 0, base = 0, oursPeak = 0, basePeak = 0;
   for (auto _ : state) {
     auto player = Ours(set, site.url());

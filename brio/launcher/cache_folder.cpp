@@ -35,15 +35,27 @@ bool LooksIntact(const std::string& file, int64_t size) {
 std::vector<FileEntry> EntriesToFetch(const std::vector<FileEntry>& locals, std::vector<FileEntry> server, const std::string& abFolder) {
   std::unordered_map<std::string_view, std::string_view> localHash;
   for (const auto& local : locals) localHash.emplace(local.name, local.hash);  // the first of a name wins
-  std::unordered_set<std::string> seen;
-  std::vector<FileEntry> fetch;
-  for (auto& entry : server) {
-    if (!seen.insert(entry.name).second) continue;
-    auto found = localHash.find(entry.name);
-    bool listed = found != localHash.end() && found->second == entry.hash;
-    if (!listed || !LooksIntact(JoinPath(abFolder, entry.name), entry.size)) fetch.push_back(std::move(entry));
+  // Decided first and filtered in place after, so that an index of a
+  // million lines is held once.
+  std::vector<char> fetch(server.size(), 0);
+  {
+    std::unordered_set<std::string_view> seen;
+    for (size_t i = 0; i < server.size(); ++i) {
+      const auto& entry = server[i];
+      if (!seen.insert(entry.name).second) continue;
+      auto found = localHash.find(entry.name);
+      bool listed = found != localHash.end() && found->second == entry.hash;
+      fetch[i] = !listed || !LooksIntact(JoinPath(abFolder, entry.name), entry.size);
+    }
   }
-  return fetch;
+  size_t kept = 0;
+  for (size_t i = 0; i < server.size(); ++i) {
+    if (!fetch[i]) continue;
+    if (kept != i) server[kept] = std::move(server[i]);
+    ++kept;
+  }
+  server.resize(kept);
+  return server;
 }
 
 int RemoveLeftovers(const std::string& abFolder, const std::vector<FileEntry>& entries, const std::string& root) {

@@ -35,20 +35,16 @@ std::optional<int32_t> ParseSize(std::string_view text) {
   return value;
 }
 
-// One entry per line of at least three fields; `lines` already split.
-std::vector<FileEntry> ParseLines(const std::vector<std::string_view>& lines) {
-  std::vector<FileEntry> entries;
-  for (auto line : lines) {
-    auto fields = Split(line, '|');
-    if (fields.size() < 3) continue;
-    auto size = ParseSize(fields[2]);
-    if (!size) {
-      Log::Error("Skip file index line with a bad size:", std::string(line));
-      continue;
-    }
-    entries.push_back({std::string(fields[0]), std::string(fields[1]), *size});
+// The entry of one line of at least three fields, appended to `entries`.
+void ParseLine(std::string_view line, std::vector<FileEntry>& entries) {
+  auto fields = Split(line, '|');
+  if (fields.size() < 3) return;
+  auto size = ParseSize(fields[2]);
+  if (!size) {
+    Log::Error("Skip file index line with a bad size:", std::string(line));
+    return;
   }
-  return entries;
+  entries.push_back({std::string(fields[0]), std::string(fields[1]), *size});
 }
 
 // The paths, relative to `folder` and with "/" between segments, of the
@@ -86,30 +82,29 @@ bool IsMd5Hex(std::string_view hash) {
 }  // namespace
 
 std::vector<FileEntry> ParseServerIndex(std::string_view text) {
-  std::vector<std::string_view> lines;
+  std::vector<FileEntry> entries;
   for (size_t start = 0;;) {
     auto end = text.find("\r\n", start);
     if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
+      ParseLine(text.substr(start), entries);
+      return entries;
     }
-    lines.push_back(text.substr(start, end - start));
+    ParseLine(text.substr(start, end - start), entries);
     start = end + 2;
   }
-  return ParseLines(lines);
 }
 
 std::vector<FileEntry> ParseCacheIndex(std::string_view text) {
-  std::vector<std::string_view> lines;
+  std::vector<FileEntry> entries;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
+    ParseLine(text.substr(start, i - start), entries);
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  lines.push_back(text.substr(start));
-  return ParseLines(lines);
+  ParseLine(text.substr(start), entries);
+  return entries;
 }
 
 std::string FormatFileIndex(const std::vector<FileEntry>& entries) {

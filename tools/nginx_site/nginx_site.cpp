@@ -1,4 +1,4 @@
-#include "support/nginx_site.h"
+#include "nginx_site/nginx_site.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,7 +15,7 @@
 
 extern char** environ;
 
-namespace brio::bench {
+namespace brio::tools {
 namespace {
 
 sockaddr_in Loopback(int port) {
@@ -46,8 +46,10 @@ bool Answers(int port) {
 
 }  // namespace
 
-NginxSite::NginxSite(std::filesystem::path root, std::filesystem::path work) : root_(std::move(root)), work_(std::move(work)) {
+NginxSite::NginxSite(std::filesystem::path root, std::filesystem::path work, NginxOptions options)
+    : root_(std::move(root)), work_(std::move(work)), options_(std::move(options)) {
   const std::string binary = ::access("/usr/sbin/nginx", X_OK) == 0 ? "/usr/sbin/nginx" : "nginx";
+  std::filesystem::create_directories(root_);
   std::filesystem::create_directories(work_ / "temp");
   // A port that was free a moment ago may be taken by the time nginx binds it.
   for (int attempt = 0; attempt < 5; ++attempt) {
@@ -59,15 +61,16 @@ NginxSite::NginxSite(std::filesystem::path root, std::filesystem::path work) : r
 bool NginxSite::Launch(const std::string& binary, int port) {
   const std::string dir = work_.string();
   const std::string temp = dir + "/temp/";
+  const std::string accessLog = options_.accessLogFormat.empty()
+                                    ? "  access_log off;\n"
+                                    : "  log_format trail '" + options_.accessLogFormat + "';\n  access_log " + dir + "/access.log trail;\n";
   std::ofstream(work_ / "nginx.conf") << "daemon off;\n"
                                          "master_process off;\n"
                                          "worker_processes 1;\n"
                                          "pid " << dir << "/nginx.pid;\n"
                                          "error_log " << dir << "/error.log;\n"
                                          "events { worker_connections 1024; }\n"
-                                         "http {\n"
-                                         "  access_log off;\n"
-                                         "  sendfile on;\n"
+                                         "http {\n" << accessLog << "  sendfile on;\n"
                                          "  keepalive_requests 100000;\n"
                                          "  client_body_temp_path " << temp << "body;\n"
                                          "  proxy_temp_path " << temp << "proxy;\n"
@@ -108,4 +111,4 @@ NginxSite::~NginxSite() {
 
 std::string NginxSite::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-}  // namespace brio::bench
+}  // namespace brio::tools
