@@ -2,7 +2,8 @@
 // check included, its own frame pacing, every bundle unpacked and checked by
 // MD5 into an empty cache) against the same work done with the well-known
 // tools: `curl --parallel` fetching the same ".zip" files, `xz -d` unpacking
-// them (N processes at a time, 8 files each) and `md5sum -c` checking them.
+// them (N processes at a time, the files split evenly among them) and
+// `md5sum -c` checking them.
 // Both fetch from one nginx on loopback serving one server folder, both are
 // whole processes started the same way, N is the player's batch count (the
 // number of cores).
@@ -115,7 +116,7 @@ ProcessRun Spawn(const std::vector<std::string>& arguments, const fs::path& outp
 // A server folder for one set, the package the player starts from, and the
 // lists the baseline works from; made once per process.
 struct UpdateSet {
-  UpdateSet(const SetSpec& spec, const fs::path& folder) : folder(folder) {
+  UpdateSet(const SetSpec& spec, const fs::path& folder) : folder(folder), count(spec.count) {
     const auto ab = folder / "site/StreamingAssets/AB";
     const auto plain = folder / "plain";
     fs::create_directories(ab);
@@ -146,6 +147,7 @@ struct UpdateSet {
   }
 
   fs::path folder;
+  int count = 0;
   std::string curlList;  // curl's config, the addresses still without the server
   int64_t bytes = 0;
 };
@@ -180,8 +182,10 @@ ProcessRun Baseline(const UpdateSet& set, const std::string& cdn) {
   for (size_t at = 0; (at = config.find("url = \"/", at)) != std::string::npos; at += 8) config.insert(at + 7, cdn);
   Write(set.folder / "curl.conf", config);
   const auto n = std::to_string(Cores());
+  // The files split evenly over the N unpacking processes.
+  const auto share = std::to_string((set.count + Cores() - 1) / Cores());
   const std::string script = "cd " + Quoted(out) + " && curl --silent --show-error --fail --parallel --parallel-max " + n + " --config " +
-                             Quoted(set.folder / "curl.conf") + " && ls | xargs -P " + n + " -n 8 xz --format=lzma -d --suffix=.zip" +
+                             Quoted(set.folder / "curl.conf") + " && ls | xargs -P " + n + " -n " + share + " xz --format=lzma -d --suffix=.zip" +
                              " && md5sum --quiet -c " + Quoted(set.folder / "md5sums.txt");
   return Spawn({"sh", "-c", script}, set.folder / "baseline.log");
 }

@@ -124,7 +124,9 @@ void LzmaAlone::Pack(uint64_t size, const Reader& read, const Writer& write) {
   if (Run(coder, read, write) != size) throw Error("LZMA: the input changed its length while it was packed");
 }
 
-void LzmaAlone::Unpack(const Reader& read, const Writer& write) {
+void LzmaAlone::Unpack(const Reader& read, const Writer& write) { Unpack(read, write, kUnknownSize); }
+
+void LzmaAlone::Unpack(const Reader& read, const Writer& write, uint64_t limit) {
   std::array<uint8_t, kHeaderSize> header{};
   if (ReadFully(read, header) != kHeaderSize) throw Error("LZMA: the header is incomplete");
   uint32_t properties = header[0];
@@ -132,14 +134,17 @@ void LzmaAlone::Unpack(const Reader& read, const Writer& write) {
   uint64_t dictionary = GetLittleEndian(&header[1], 4);
   uint64_t size = GetLittleEndian(&header[5], 8);
   if (size != kUnknownSize && size > static_cast<uint64_t>(INT64_MAX)) throw Error("LZMA: the unpacked size is negative");
+  if (size != kUnknownSize && size > limit) {
+    throw Error("LZMA: the header gives " + std::to_string(size) + " unpacked bytes, more than the " + std::to_string(limit) + " expected");
+  }
 
   lzma_options_lzma options{};
   options.lc = properties % 9;
   options.lp = (properties / 9) % 5;
   options.pb = properties / 45;
   // Matches reach no further back than the unpacked data, so a dictionary
-  // larger than the data is never used.
-  uint64_t needed = size == kUnknownSize ? dictionary : std::min(dictionary, size);
+  // larger than the data (or than the most it may be) is never used.
+  uint64_t needed = std::min({dictionary, size, limit});
   if (needed > kLargestDictionary) throw Error("LZMA: the dictionary size " + std::to_string(dictionary) + " is too large");
   options.dict_size = static_cast<uint32_t>(std::max<uint64_t>(needed, LZMA_DICT_SIZE_MIN));
   // With a known size an end marker may still follow the data; without one it must.
@@ -149,7 +154,17 @@ void LzmaAlone::Unpack(const Reader& read, const Writer& write) {
   Coder coder;
   if (lzma_ret code = lzma_raw_decoder(coder.get(), filters); code != LZMA_OK) Fail(code);
 
-  if (size != 0) Run(coder, read, write);
+  if (size == 0) return;
+  if (size != kUnknownSize || limit == kUnknownSize) {
+    Run(coder, read, write);
+    return;
+  }
+  uint64_t produced = 0;
+  Run(coder, read, [&](std::span<const uint8_t> bytes) {
+    produced += bytes.size();
+    if (produced > limit) throw Error("LZMA: the unpacked data is longer than " + std::to_string(limit) + " bytes");
+    write(bytes);
+  });
 }
 
 std::vector<uint8_t> LzmaAlone::Pack(std::span<const uint8_t> bytes) {

@@ -13,6 +13,7 @@
 #include <brio/engine/http/async_transfer.h>
 #include <brio/engine/thread_pool.h>
 #include <brio/launcher/detail/cache_folder.h>
+#include <brio/launcher/detail/unpack_budget.h>
 
 namespace brio::upgrade {
 namespace {
@@ -40,20 +41,24 @@ void RemoveQuietly(const std::string& path) {
 // Why the lane's work stopped early; not a failure of the entry.
 struct Stopped {};
 
+// What unpacking an entry holds: its decoder's dictionary (at most the
+// content build's, at most the content's size) and the coder's buffers.
+int64_t UnpackCost(const FileEntry& entry, bool bundle) {
+  constexpr int64_t kBuffers = 256 << 10;
+  return bundle ? std::min<int64_t>(entry.size, LzmaAlone::kDictionarySize) + kBuffers : kBuffers;
+}
+
 // Unpacks the part into `fresh`, hashing the output as it is written; the
 // MD5 as lower-case hex. Fails as soon as the output passes `size` bytes.
 std::string UnpackAndHash(const std::string& part, const std::string& fresh, int64_t size, const std::atomic<bool>& stopping, bool& writeFailed) {
   FileStream in(part, FileStream::Mode::Read);
   FileStream out(fresh, FileStream::Mode::Create);
   Md5Stream md5;
-  int64_t produced = 0;
   auto read = [&](std::span<uint8_t> buffer) {
     if (stopping.load(std::memory_order_relaxed)) throw Stopped{};
     return in.Read(buffer);
   };
   auto write = [&](std::span<const uint8_t> bytes) {
-    produced += static_cast<int64_t>(bytes.size());
-    if (produced > size) throw Error("the unpacked content is longer than the " + std::to_string(size) + " bytes of its entry");
     md5.Update(bytes);
     try {
       out.Write(bytes);
@@ -62,7 +67,7 @@ std::string UnpackAndHash(const std::string& part, const std::string& fresh, int
       throw;
     }
   };
-  LzmaAlone::Unpack(read, write);
+  LzmaAlone::Unpack(read, write, static_cast<uint64_t>(size));
   try {
     out.Close();
   } catch (...) {
@@ -255,7 +260,7 @@ void FetchLane::Transferred(Item item, const std::shared_ptr<Receiving>& receivi
     Report({item.index, Result::DownloadFailed, "the answer is longer than " + std::to_string(receiving->limit) + " bytes, more than " + entry.name + " can be", 0});
   } else if (response.ok() || (response.head.status == 416 && receiving->resumeAt > 0)) {
     // 416: nothing is left past the part, which may be whole already; the check decides.
-    engine::ThreadPool::Queue([self = shared_from_this(), item] { self->Process(item); });
+    UnpackBudget::Instance().Run(UnpackCost(entry, IsBundle(entry.name)), [self = shared_from_this(), item] { self->Process(item); });
   } else {
     Report({item.index, Result::DownloadFailed, response.error, response.head.status});
   }

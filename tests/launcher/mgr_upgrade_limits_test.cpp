@@ -135,7 +135,7 @@ TEST_F(UpdateLimits, ABodyThatGrowsPastItsEntryFailsAtOnce) {
   std::optional<bool> result;
   MgrUpgrade::Instance()->DownloadFileList([&result](bool ok) { result = ok; });
   ASSERT_TRUE(StepUntil([&] {
-    return log.Contains("Uncompress failed bomb.ab (the unpacked content is longer than the 4096 bytes of its entry)") &&
+    return log.Contains("Uncompress failed bomb.ab (LZMA: the unpacked data is longer than 4096 bytes)") &&
            log.Contains("the answer is longer than 10 bytes, more than plain.txt can be");
   }));
   for (const auto& file : std::filesystem::recursive_directory_iterator(dir_ / "data/AB")) {

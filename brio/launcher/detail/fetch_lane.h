@@ -7,8 +7,8 @@
 // and an answer that is not partial content starts it again. As soon as a
 // transfer ends the next one starts, while the finished entry is unpacked
 // (bundles; the output may not pass the size its entry declares), checked by
-// MD5 on the engine's thread pool and, once verified, renamed over its cache
-// file. An entry queued for the first time whose cache file already has its
+// MD5 on the engine's thread pool (within the UnpackBudget) and, once
+// verified, renamed over its cache file. An entry queued for the first time whose cache file already has its
 // length and MD5 is reported present without a transfer.
 //
 // The main thread polls the outcomes once a frame, records entries and
