@@ -46,9 +46,15 @@ bool FileKit::IsTemporaryPath(const std::string& path) {
 
 bool FileKit::Replace(const std::string& temporary, const std::string& file) {
   std::error_code error;
-  auto folder = std::filesystem::path(file).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (!error) std::filesystem::rename(temporary, file, error);
+  std::filesystem::rename(temporary, file, error);
+  // The folder is made only when it is missing: most replacements are of
+  // files that exist, and each look at the folder is a system call.
+  if (error == std::errc::no_such_file_or_directory && std::filesystem::exists(temporary)) {
+    error.clear();
+    auto folder = std::filesystem::path(file).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    if (!error) std::filesystem::rename(temporary, file, error);
+  }
   if (!error) return true;
   Log::Error("Could not replace " + file + ":", error.message());
   std::filesystem::remove(temporary, error);

@@ -1,5 +1,8 @@
 #include <brio/launcher/detail/fetch_lane.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -25,12 +28,11 @@ using Result = FetchOutcome::Result;
 // LZMA stream of it (incompressible data grows by well under this).
 int64_t PackedLimit(int64_t size) { return size + size / 8 + 4096; }
 
+// The length of a regular file, or -1. One lstat.
 int64_t LengthOf(const std::string& path) {
-  std::error_code error;
-  auto status = fs::symlink_status(path, error);
-  if (error || !fs::is_regular_file(status)) return -1;
-  auto length = fs::file_size(path, error);
-  return error ? -1 : static_cast<int64_t>(length);
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  return status.st_size;
 }
 
 void RemoveQuietly(const std::string& path) {
@@ -48,15 +50,30 @@ int64_t UnpackCost(const FileEntry& entry, bool bundle) {
   return bundle ? std::min<int64_t>(entry.size, LzmaAlone::kDictionarySize) + kBuffers : kBuffers;
 }
 
-// Unpacks the part into `fresh`, hashing the output as it is written; the
-// MD5 as lower-case hex. Fails as soon as the output passes `size` bytes.
-std::string UnpackAndHash(const std::string& part, const std::string& fresh, int64_t size, const std::atomic<bool>& stopping, bool& writeFailed) {
-  FileStream in(part, FileStream::Mode::Read);
+using Reader = LzmaAlone::Reader;
+
+Reader FromFile(FileStream& file) {
+  return [&file](std::span<uint8_t> buffer) { return file.Read(buffer); };
+}
+
+Reader FromMemory(std::span<const uint8_t>& rest) {
+  return [&rest](std::span<uint8_t> buffer) {
+    size_t n = std::min(buffer.size(), rest.size());
+    std::copy_n(rest.begin(), n, buffer.begin());
+    rest = rest.subspan(n);
+    return n;
+  };
+}
+
+// Unpacks (or, for a plain entry, copies) what `read` gives into `fresh`,
+// hashing the output as it is written; the MD5 as lower-case hex. Fails as
+// soon as the output passes `size` bytes.
+std::string WriteAndHash(const Reader& read, bool unpack, const std::string& fresh, int64_t size, const std::atomic<bool>& stopping, bool& writeFailed) {
   FileStream out(fresh, FileStream::Mode::Create);
   Md5Stream md5;
-  auto read = [&](std::span<uint8_t> buffer) {
+  auto take = [&](std::span<uint8_t> buffer) {
     if (stopping.load(std::memory_order_relaxed)) throw Stopped{};
-    return in.Read(buffer);
+    return read(buffer);
   };
   auto write = [&](std::span<const uint8_t> bytes) {
     md5.Update(bytes);
@@ -67,7 +84,12 @@ std::string UnpackAndHash(const std::string& part, const std::string& fresh, int
       throw;
     }
   };
-  LzmaAlone::Unpack(read, write, static_cast<uint64_t>(size));
+  if (unpack) {
+    LzmaAlone::Unpack(take, write, static_cast<uint64_t>(size));
+  } else {
+    std::vector<uint8_t> block(64 << 10);
+    while (size_t got = take(block)) write({block.data(), got});
+  }
   try {
     out.Close();
   } catch (...) {
@@ -79,30 +101,40 @@ std::string UnpackAndHash(const std::string& part, const std::string& fresh, int
 
 }  // namespace
 
-// One transfer's destination. Network thread only, until the transfer ended.
+// One transfer's destination. A body that its head says is small stays in
+// memory until the transfer has ended: a file for it would cost more than
+// it saves. A larger one, or the rest of a part, streams into the part
+// file; so do the bytes of a small body whose transfer breaks off, for the
+// next attempt to resume. Network thread only, until the transfer ended.
 struct FetchLane::Receiving {
+  static constexpr int64_t kHeldBody = 256 << 10;
+
   std::string part;
   int64_t resumeAt = 0;
   int64_t limit = 0;
+  bool started = false;
+  bool toFile = false;  // the body went to the part (the file is closed at the end)
+  std::vector<uint8_t> held;
   std::unique_ptr<FileStream> file;
   int64_t length = 0;
   bool tooLong = false;
   std::string writeError;
 
+  bool inMemory() const { return started && !toFile; }
+
   bool Receive(const engine::HttpResponseHead& head, std::span<const uint8_t> piece) {
     if (!head.success()) return false;  // an error page is not the content
     try {
-      if (!file) {
-        // A server that ignores the range sends the whole body: it starts the part again.
-        bool append = resumeAt > 0 && head.partial;
-        file = std::make_unique<FileStream>(part, append ? FileStream::Mode::Append : FileStream::Mode::Create);
-        length = append ? resumeAt : 0;
-      }
+      if (!started) Start(head);
       if (length + static_cast<int64_t>(piece.size()) > limit) {
         tooLong = true;
         return false;
       }
-      file->Write(piece);
+      if (file) {
+        file->Write(piece);
+      } else {
+        held.insert(held.end(), piece.begin(), piece.end());
+      }
       length += static_cast<int64_t>(piece.size());
       return true;
     } catch (const std::exception& error) {
@@ -111,17 +143,36 @@ struct FetchLane::Receiving {
     }
   }
 
-  // Closes the part; an answer without a body still leaves one (empty).
-  void Close(const engine::HttpResponse& response) {
+  // At the end of the transfer: an answer without a body is an empty one,
+  // and the bytes of a cut answer go to the part.
+  void Finish(const engine::HttpResponse& response) {
     try {
-      if (!file && response.ok() && writeError.empty() && !tooLong && !(resumeAt > 0 && response.head.partial)) {
+      if (!started && response.ok()) Start(response.head);
+      if (inMemory() && !response.ok() && !tooLong && !held.empty()) {
+        toFile = true;
         file = std::make_unique<FileStream>(part, FileStream::Mode::Create);
+        file->Write(held);
+        held.clear();
       }
       if (file) file->Close();
     } catch (const std::exception& error) {
       if (writeError.empty()) writeError = error.what();
     }
     file.reset();
+  }
+
+ private:
+  void Start(const engine::HttpResponseHead& head) {
+    started = true;
+    // A server that ignores the range sends the whole body: it starts the part again.
+    bool append = resumeAt > 0 && head.partial;
+    length = append ? resumeAt : 0;
+    if (!append && head.contentLength >= 0 && head.contentLength <= kHeldBody) {
+      held.reserve(static_cast<size_t>(head.contentLength));
+      return;
+    }
+    toFile = true;
+    file = std::make_unique<FileStream>(part, append ? FileStream::Mode::Append : FileStream::Mode::Create);
   }
 };
 
@@ -251,7 +302,7 @@ void FetchLane::StartTransfer(Item item) {
 }
 
 void FetchLane::Transferred(Item item, const std::shared_ptr<Receiving>& receiving, const engine::HttpResponse& response) {
-  receiving->Close(response);
+  receiving->Finish(response);
   const auto& entry = (*files_)[item.index];
   if (!receiving->writeError.empty()) {
     Report({item.index, Result::WriteFailed, receiving->writeError, 0});
@@ -260,39 +311,49 @@ void FetchLane::Transferred(Item item, const std::shared_ptr<Receiving>& receivi
     Report({item.index, Result::DownloadFailed, "the answer is longer than " + std::to_string(receiving->limit) + " bytes, more than " + entry.name + " can be", 0});
   } else if (response.ok() || (response.head.status == 416 && receiving->resumeAt > 0)) {
     // 416: nothing is left past the part, which may be whole already; the check decides.
-    UnpackBudget::Instance().Run(UnpackCost(entry, IsBundle(entry.name)), [self = shared_from_this(), item] { self->Process(item); });
+    std::shared_ptr<std::vector<uint8_t>> body;
+    if (receiving->inMemory()) body = std::make_shared<std::vector<uint8_t>>(std::move(receiving->held));
+    Verified verified{item, receiving->resumeAt > 0, std::move(body)};
+    UnpackBudget::Instance().Run(UnpackCost(entry, IsBundle(entry.name)), [self = shared_from_this(), verified] { self->Process(verified); });
   } else {
     Report({item.index, Result::DownloadFailed, response.error, response.head.status});
   }
   Next();
 }
 
-void FetchLane::Process(Item item) {
+void FetchLane::Process(const Verified& work) {
   if (stopped()) return;
+  const Item item = work.item;
   const auto& entry = (*files_)[item.index];
   const auto layout = LayoutOf(entry, settings_.root, settings_.folder);
   const auto part = PartPathFor(layout, entry);
-  std::string fresh = part;
+  // A plain entry's part is its content: checked and renamed as it is.
+  const bool partIsContent = !layout.bundle && !work.body;
+  const auto fresh = partIsContent ? part : FileKit::TemporaryPath(layout.file);
+  // What the body or the part held is used up either way, unless a full
+  // disk spoiled the output rather than the input.
+  bool writeFailed = false;
   std::string hash;
-  if (layout.bundle) {
-    fresh = FileKit::TemporaryPath(layout.file);
-    bool writeFailed = false;
-    try {
-      hash = UnpackAndHash(part, fresh, entry.size, stopping_, writeFailed);
-    } catch (const Stopped&) {
-      RemoveQuietly(fresh);
-      return;
-    } catch (const std::exception& error) {
-      RemoveQuietly(fresh);
-      // Bytes that do not unpack are no use to a later attempt; a full disk does not spoil them.
-      if (!writeFailed) RemoveQuietly(part);
-      Report({item.index, Result::UncompressFailed, error.what(), 0});
-      return;
+  try {
+    if (partIsContent) {
+      hash = FileKit::ComputeHash(part, "x2");
+    } else if (work.body) {
+      std::span<const uint8_t> rest(*work.body);
+      hash = WriteAndHash(FromMemory(rest), layout.bundle, fresh, entry.size, stopping_, writeFailed);
+    } else {
+      FileStream in(part, FileStream::Mode::Read);
+      hash = WriteAndHash(FromFile(in), layout.bundle, fresh, entry.size, stopping_, writeFailed);
     }
-    RemoveQuietly(part);
-  } else {
-    hash = FileKit::ComputeHash(part, "x2");
+  } catch (const Stopped&) {
+    RemoveQuietly(fresh);
+    return;
+  } catch (const std::exception& error) {
+    RemoveQuietly(fresh);
+    if (!writeFailed && (work.body == nullptr || work.hadPart)) RemoveQuietly(part);
+    Report({item.index, writeFailed ? Result::WriteFailed : layout.bundle ? Result::UncompressFailed : Result::DownloadFailed, error.what(), 0});
+    return;
   }
+  if (!partIsContent && (work.body == nullptr || work.hadPart)) RemoveQuietly(part);
   if (hash != entry.hash) {
     RemoveQuietly(fresh);
     Report({item.index, Result::HashFailed, hash.empty() ? "unreadable" : "MD5 " + hash, 0});
@@ -301,7 +362,7 @@ void FetchLane::Process(Item item) {
   // The rename happens under the lock, so that none happens after Stop().
   std::lock_guard lock(mutex_);
   if (stopped()) {
-    if (layout.bundle) RemoveQuietly(fresh);
+    RemoveQuietly(fresh);
     return;
   }
   std::error_code error;

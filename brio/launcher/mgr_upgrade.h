@@ -151,6 +151,8 @@ class MgrUpgrade : public MonoSingleton<MgrUpgrade> {
   void StopBatches();
   void Record(Entries& locals, const FileEntry& entry);
   void WriteRunIndex(const Entries& locals);
+  // `locals` without the entries being replaced.
+  Entries Settled(const Entries& locals) const;
   int64_t stallLimitMs() const;
 
   Version localVersion_;

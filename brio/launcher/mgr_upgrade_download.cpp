@@ -116,7 +116,9 @@ FrameTask MgrUpgrade::DownloadFileListInternal(std::function<void(bool)> callbac
       const auto before = serverIndexDigest_;
       bool read = false;
       auto fresh = std::make_shared<Entries>();
-      auto snapshot = std::make_shared<const Entries>(*locals);
+      // Entries being replaced may have their new file already: compared as
+      // unknown, they are fetched again or found present by their MD5.
+      auto snapshot = std::make_shared<const Entries>(Settled(*locals));
       auto again = GenFileListInternal(snapshot, [&read, &fresh](bool ok, Entries changed) {
         read = ok;
         *fresh = std::move(changed);
@@ -270,14 +272,18 @@ void MgrUpgrade::WriteFileIndex(const Entries& locals) {
 void MgrUpgrade::WriteRunIndex(const Entries& locals) {
   if (replacing_.empty()) {
     WriteFileIndex(locals);
-    return;
+  } else {
+    WriteFileIndex(Settled(locals));
   }
+}
+
+MgrUpgrade::Entries MgrUpgrade::Settled(const Entries& locals) const {
   Entries settled;
   settled.reserve(locals.size());
   for (const auto& local : locals) {
     if (!replacing_.contains(local.name)) settled.push_back(local);
   }
-  WriteFileIndex(settled);
+  return settled;
 }
 
 }  // namespace brio

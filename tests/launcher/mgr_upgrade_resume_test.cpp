@@ -28,8 +28,10 @@ class UpdateResume : public UpgradeFixture {
     UpgradeFixture::SetUp();
     ServeVersion(kServerVersion);
     engine::Application::set_processorCountOverride(1);
-    bundle_ = Publish("r.ab", Noise(200 * 1024, 1));
-    ServeIndex({bundle_});
+    // Larger than a body the update keeps in memory, so that it streams to its part.
+    bundle_ = Publish("r.ab", Noise(400 * 1024, 1));
+    small_ = Publish("s.txt", Noise(50 * 1024, 2));
+    ServeIndex({bundle_, small_});
     ASSERT_EQ(Check(), CheckUpdateResult::AssetsUpdate);
     packed_ = static_cast<int64_t>(std::filesystem::file_size(ServerPath("r.ab.zip")));
   }
@@ -38,41 +40,50 @@ class UpdateResume : public UpgradeFixture {
 
   void ExpectWholeAndNoPartLeft() {
     EXPECT_EQ(FileKit::ComputeHash(CachePath("r.ab"), "x2"), bundle_.hash);
-    EXPECT_EQ(CacheIndex(), (Entries{bundle_}));
-    EXPECT_FALSE(std::filesystem::exists(PartPath()));
+    EXPECT_EQ(FileKit::ComputeHash(CachePath("s.txt"), "x2"), small_.hash);
+    EXPECT_EQ(CacheIndex(), (Entries{bundle_, small_}));
+    for (const auto& file : std::filesystem::directory_iterator(dir_ / "data/AB")) {
+      EXPECT_EQ(file.path().string().find(".part"), std::string::npos) << file.path();
+    }
   }
 
   upgrade::FileEntry bundle_;
+  upgrade::FileEntry small_;
   int64_t packed_ = 0;
 };
 
 // The server cuts the body off (a reset, or silence until the stall limit);
 // the next attempt asks for the rest, and the server sends each byte once.
+// A small body, kept in memory while it arrives, keeps its bytes too.
 TEST_F(UpdateResume, ACutTransferResumesFromTheByteWhereItStopped) {
   struct Case {
     const char* name;
+    const char* entry;
     Fault fault;
     size_t cutAt;
   };
   const Case cases[] = {
-      {"reset mid-body", Fault::ResetAfter(60000), 60000},
-      {"silent mid-body", Fault::StallAfter(50000), 50000},
+      {"reset mid-body", "r.ab", Fault::ResetAfter(60000), 60000},
+      {"silent mid-body", "r.ab", Fault::StallAfter(50000), 50000},
+      {"small body reset", "s.txt", Fault::ResetAfter(20000), 20000},
   };
   MgrUpgrade::Instance()->stallTimeout = 0.2f;
+  ASSERT_EQ(Download(), true);  // then each case takes one entry's file away
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove(CachePath("r.ab"));
+    std::filesystem::remove(CachePath(c.entry));
     server_.ClearFaults();
-    server_.Inject(Fault(c.fault).On("r.ab.zip").Times(1));
+    server_.Inject(Fault(c.fault).On(UrlPath(c.entry)).Times(1));
     const auto sentBefore = server_.bytesSent();
-    const auto asked = server_.ranges(UrlPath("r.ab")).size();
+    const auto asked = server_.ranges(UrlPath(c.entry)).size();
     EXPECT_EQ(Download(), true);
-    auto ranges = server_.ranges(UrlPath("r.ab"));
+    auto ranges = server_.ranges(UrlPath(c.entry));
     ASSERT_EQ(ranges.size(), asked + 2);
     EXPECT_EQ(ranges[asked], "");
     EXPECT_EQ(ranges[asked + 1], "bytes=" + std::to_string(c.cutAt) + "-");
     const auto index = static_cast<int64_t>(std::filesystem::file_size(ServerPath("files.txt")));
-    EXPECT_EQ(server_.bytesSent() - sentBefore, index + packed_);
+    const auto body = static_cast<int64_t>(std::filesystem::file_size(dir_.path() / ("site" + UrlPath(c.entry))));
+    EXPECT_EQ(server_.bytesSent() - sentBefore, index + body);
     ExpectWholeAndNoPartLeft();
   }
 }
@@ -99,9 +110,10 @@ TEST_F(UpdateResume, TheNextRunResumesThePartOfAStoppedOne) {
 // A file that is in the cache already, but not yet in its index (a run cut
 // short between the two), costs no transfer.
 TEST_F(UpdateResume, ACacheFileWithTheEntrysContentIsRecordedWithoutATransfer) {
-  WriteFile(CachePath("r.ab"), Noise(200 * 1024, 1));
+  WriteFile(CachePath("r.ab"), Noise(400 * 1024, 1));
+  WriteFile(CachePath("s.txt"), Noise(50 * 1024, 2));
   EXPECT_EQ(Download(), true);
-  EXPECT_EQ(server_.requestCount(UrlPath("r.ab")), 0);
+  EXPECT_EQ(server_.requestCount(UrlPath("r.ab")) + server_.requestCount(UrlPath("s.txt")), 0);
   ExpectWholeAndNoPartLeft();
 }
 

@@ -3,8 +3,9 @@
 //
 // Entries queued on a lane are fetched one transfer at a time, in the order
 // queued. Each body streams into the entry's part file as it arrives (see
-// PartPathFor); a part left by an earlier attempt is resumed with a range,
-// and an answer that is not partial content starts it again. As soon as a
+// PartPathFor; a small body stays in memory unless its transfer breaks
+// off); a part left by an earlier attempt is resumed with a range, and an
+// answer that is not partial content starts it again. As soon as a
 // transfer ends the next one starts, while the finished entry is unpacked
 // (bundles; the output may not pass the size its entry declares), checked by
 // MD5 on the engine's thread pool (within the UnpackBudget) and, once
@@ -79,6 +80,13 @@ class FetchLane : public std::enable_shared_from_this<FetchLane> {
     bool inspect;
   };
   struct Receiving;
+  // A transfer that ended well, for the check: its body when it was held in
+  // memory (else it is in the part), and whether a part was there before.
+  struct Verified {
+    Item item;
+    bool hadPart = false;
+    std::shared_ptr<std::vector<uint8_t>> body;
+  };
 
   FetchLane(std::shared_ptr<const std::vector<FileEntry>> files, FetchSettings settings);
   // Starts the next waiting item, or marks the lane idle.
@@ -87,7 +95,7 @@ class FetchLane : public std::enable_shared_from_this<FetchLane> {
   void Inspect(Item item);
   void StartTransfer(Item item);
   void Transferred(Item item, const std::shared_ptr<Receiving>& receiving, const engine::HttpResponse& response);
-  void Process(Item item);
+  void Process(const Verified& work);
   void Report(FetchOutcome outcome);
   bool stopped() const { return stopping_.load(std::memory_order_acquire); }
 
