@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 #include <brio/engine/error.h>
@@ -65,21 +66,24 @@ size_t ReadFully(const LzmaAlone::Reader& read, std::span<uint8_t> buffer) {
 // Feeds the coder from `read` and hands its output to `write` until it
 // reports the end of the stream; the number of input bytes taken.
 uint64_t Run(Coder& coder, const LzmaAlone::Reader& read, const LzmaAlone::Writer& write) {
-  std::vector<uint8_t> in(kBlock), out(kBlock);
+  // Not zeroed: every byte is written before it is read, and a file of a
+  // few kilobytes should not pay for clearing two blocks.
+  auto in = std::make_unique_for_overwrite<uint8_t[]>(kBlock);
+  auto out = std::make_unique_for_overwrite<uint8_t[]>(kBlock);
   uint64_t taken = 0;
   lzma_action action = LZMA_RUN;
   for (;;) {
     if (coder->avail_in == 0 && action == LZMA_RUN) {
-      size_t got = read(in);
+      size_t got = read({in.get(), kBlock});
       taken += got;
-      coder->next_in = in.data();
+      coder->next_in = in.get();
       coder->avail_in = got;
       if (got == 0) action = LZMA_FINISH;
     }
-    coder->next_out = out.data();
-    coder->avail_out = out.size();
+    coder->next_out = out.get();
+    coder->avail_out = kBlock;
     lzma_ret code = lzma_code(coder.get(), action);
-    write({out.data(), out.size() - coder->avail_out});
+    write({out.get(), kBlock - coder->avail_out});
     if (code == LZMA_STREAM_END) return taken;
     if (code != LZMA_OK) Fail(code);
   }

@@ -87,8 +87,9 @@ std::string WriteAndHash(const Reader& read, bool unpack, const std::string& fre
   if (unpack) {
     LzmaAlone::Unpack(take, write, static_cast<uint64_t>(size));
   } else {
-    std::vector<uint8_t> block(64 << 10);
-    while (size_t got = take(block)) write({block.data(), got});
+    constexpr size_t kBlock = 64 << 10;
+    auto block = std::make_unique_for_overwrite<uint8_t[]>(kBlock);
+    while (size_t got = take({block.get(), kBlock})) write({block.get(), got});
   }
   try {
     out.Close();

@@ -41,11 +41,11 @@ bool StepUntil(Done done, EachFrame eachFrame) {
   auto last = Clock::now();
   while (!done()) {
     if (engine::Application::quitRequested()) return false;
-    std::this_thread::sleep_until(last + pace);
     auto now = Clock::now();
     engine::Engine::Step(std::chrono::duration<float>(now - last).count());
     last = now;
     eachFrame();
+    if (!done()) std::this_thread::sleep_until(now + pace);
   }
   return true;
 }
