@@ -2,8 +2,8 @@
 // check included, its own frame pacing, every bundle unpacked and checked by
 // MD5 into an empty cache) against the same work done with the well-known
 // tools: `curl --parallel` fetching the same ".zip" files, `xz -d` unpacking
-// them (N processes at a time, the files split evenly among them) and
-// `md5sum -c` checking them.
+// them (N processes at a time, each taking count / 8N files, at least one)
+// and `md5sum -c` checking them.
 // Both fetch from one nginx on loopback serving one server folder, both are
 // whole processes started the same way, N is the player's batch count (the
 // number of cores).
@@ -182,8 +182,9 @@ ProcessRun Baseline(const UpdateSet& set, const std::string& cdn) {
   for (size_t at = 0; (at = config.find("url = \"/", at)) != std::string::npos; at += 8) config.insert(at + 7, cdn);
   Write(set.folder / "curl.conf", config);
   const auto n = std::to_string(Cores());
-  // The files split evenly over the N unpacking processes.
-  const auto share = std::to_string((set.count + Cores() - 1) / Cores());
+  // Eight xz processes' worth of files per slot, handed out as slots free
+  // up: few processes for many small files, one file each for a few large.
+  const auto share = std::to_string(std::max(1, set.count / (8 * Cores())));
   const std::string script = "cd " + Quoted(out) + " && curl --silent --show-error --fail --parallel --parallel-max " + n + " --config " +
                              Quoted(set.folder / "curl.conf") + " && ls | xargs -P " + n + " -n " + share + " xz --format=lzma -d --suffix=.zip" +
                              " && md5sum --quiet -c " + Quoted(set.folder / "md5sums.txt");
