@@ -104,8 +104,10 @@ class MgrUpgrade : public MonoSingleton<MgrUpgrade> {
   // the server's version is recorded; false when the server's index was
   // not obtained. A single file that fails is retried until it succeeds.
   engine::FrameTask DownloadFileListInternal(std::function<void(bool)> callback);
-  // Fetches the server's index and reports the entries that are new or
-  // changed against `locals`. Entries with unsafe names are refused (logged).
+  // Fetches the server's index and reports the entries to fetch: new or
+  // changed against `locals`, or listed there with a damaged file. Entries
+  // with unsafe names or malformed hashes are refused (logged). Parsing and
+  // the checks run on the thread pool.
   engine::FrameTask GenFileListInternal(std::shared_ptr<const Entries> locals, std::function<void(bool, Entries)> callback);
   // Downloads files[begin] to files[finish - 1], recording each finished
   // entry in `locals` (shared by all batches of a run) in that order.
