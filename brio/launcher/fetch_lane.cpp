@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -103,17 +104,22 @@ std::string WriteAndHash(const Reader& read, bool unpack, const std::string& fre
 }  // namespace
 
 // One transfer's destination. A body that its head says is small stays in
-// memory until the transfer has ended: a file for it would cost more than
-// it saves. A larger one, or the rest of a part, streams into the part
-// file; so do the bytes of a small body whose transfer breaks off, for the
-// next attempt to resume. Network thread only, until the transfer ended.
+// memory while it arrives quickly: on a fast network a file for it would
+// cost more than it saves. A larger one, the rest of a part, and a small
+// one that is still arriving after a moment stream into the part file, so
+// that a process killed meanwhile loses no more than that moment's bytes;
+// the bytes of a held body whose transfer breaks off go to the part too,
+// for the next attempt to resume. Network thread only, until the transfer
+// ended.
 struct FetchLane::Receiving {
   static constexpr int64_t kHeldBody = 256 << 10;
+  static constexpr std::chrono::milliseconds kHeldFor{100};
 
   std::string part;
   int64_t resumeAt = 0;
   int64_t limit = 0;
   bool started = false;
+  std::chrono::steady_clock::time_point since;
   bool toFile = false;  // the body went to the part (the file is closed at the end)
   std::vector<uint8_t> held;
   std::unique_ptr<FileStream> file;
@@ -131,6 +137,7 @@ struct FetchLane::Receiving {
         tooLong = true;
         return false;
       }
+      if (!toFile && std::chrono::steady_clock::now() - since > kHeldFor) Spill();
       if (file) {
         file->Write(piece);
       } else {
@@ -149,12 +156,7 @@ struct FetchLane::Receiving {
   void Finish(const engine::HttpResponse& response) {
     try {
       if (!started && response.ok()) Start(response.head);
-      if (inMemory() && !response.ok() && !tooLong && !held.empty()) {
-        toFile = true;
-        file = std::make_unique<FileStream>(part, FileStream::Mode::Create);
-        file->Write(held);
-        held.clear();
-      }
+      if (inMemory() && !response.ok() && !tooLong && !held.empty()) Spill();
       if (file) file->Close();
     } catch (const std::exception& error) {
       if (writeError.empty()) writeError = error.what();
@@ -163,8 +165,16 @@ struct FetchLane::Receiving {
   }
 
  private:
+  void Spill() {
+    toFile = true;
+    file = std::make_unique<FileStream>(part, FileStream::Mode::Create);
+    file->Write(held);
+    held = {};
+  }
+
   void Start(const engine::HttpResponseHead& head) {
     started = true;
+    since = std::chrono::steady_clock::now();
     // A server that ignores the range sends the whole body: it starts the part again.
     bool append = resumeAt > 0 && head.partial;
     length = append ? resumeAt : 0;

@@ -41,7 +41,7 @@ class UpdateResume : public UpgradeFixture {
   void ExpectWholeAndNoPartLeft() {
     EXPECT_EQ(FileKit::ComputeHash(CachePath("r.ab"), "x2"), bundle_.hash);
     EXPECT_EQ(FileKit::ComputeHash(CachePath("s.txt"), "x2"), small_.hash);
-    EXPECT_EQ(CacheIndex(), (Entries{bundle_, small_}));
+    EXPECT_EQ(ByName(CacheIndex()), ByName({bundle_, small_}));
     for (const auto& file : std::filesystem::directory_iterator(dir_ / "data/AB")) {
       EXPECT_EQ(file.path().string().find(".part"), std::string::npos) << file.path();
     }
@@ -88,23 +88,33 @@ TEST_F(UpdateResume, ACutTransferResumesFromTheByteWhereItStopped) {
   }
 }
 
-// A run stopped mid-body (the application quit) leaves its part; the next
-// run asks for what is missing.
+// A run stopped mid-body (the application quit) leaves its part, also for
+// a small body that arrives slowly; the next run asks for what is missing.
 TEST_F(UpdateResume, TheNextRunResumesThePartOfAStoppedOne) {
-  server_.Inject(Fault::Throttle(64 * 1024).On("r.ab.zip"));
-  MgrUpgrade::Instance()->DownloadFileList(nullptr);
-  ASSERT_TRUE(StepUntil([&] { return FileKit::GetFileSize(PartPath()) > 0; }));
-  engine::Engine::NotifyQuit();
-  const auto kept = FileKit::GetFileSize(PartPath());
-  ASSERT_GT(kept, 0);
-  ASSERT_LT(kept, packed_);
+  ASSERT_EQ(Download(), true);  // then each case takes one entry's file away
+  for (const char* name : {"r.ab", "s.txt"}) {
+    SCOPED_TRACE(name);
+    const auto& entry = std::string(name) == "r.ab" ? bundle_ : small_;
+    const auto part = CachePath(upgrade::LayoutOf(entry, "", "").downloaded + ".~" + entry.hash + ".part");
+    const auto body = static_cast<int64_t>(std::filesystem::file_size(dir_.path() / ("site" + UrlPath(name))));
+    std::filesystem::remove(CachePath(name));
+    server_.ClearFaults();
+    server_.Inject(Fault::Throttle(32 * 1024).On(UrlPath(name)));
+    MgrUpgrade::Instance()->DownloadFileList(nullptr);
+    ASSERT_TRUE(StepUntil([&] { return FileKit::GetFileSize(part) > 0; }));
+    engine::Engine::NotifyQuit();
+    const auto kept = FileKit::GetFileSize(part);
+    ASSERT_GT(kept, 0);
+    ASSERT_LT(kept, body);
 
-  server_.ClearFaults();
-  EXPECT_EQ(Download(), true);
-  auto ranges = server_.ranges(UrlPath("r.ab"));
-  ASSERT_EQ(ranges.size(), 2u);
-  EXPECT_EQ(ranges[1], "bytes=" + std::to_string(kept) + "-");
-  ExpectWholeAndNoPartLeft();
+    server_.ClearFaults();
+    const auto asked = server_.ranges(UrlPath(name)).size();
+    EXPECT_EQ(Download(), true);
+    auto ranges = server_.ranges(UrlPath(name));
+    ASSERT_EQ(ranges.size(), asked + 1);
+    EXPECT_EQ(ranges[asked], "bytes=" + std::to_string(kept) + "-");
+    ExpectWholeAndNoPartLeft();
+  }
 }
 
 // A file that is in the cache already, but not yet in its index (a run cut
