@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include <brio/core/detail/file_stream.h>
 #include <brio/core/digest.h>
@@ -301,12 +302,13 @@ void FetchLane::StartTransfer(Item item) {
     return;
   }
   bool cancel = false;
+  std::shared_ptr<engine::AsyncTransfer> ended;  // let go of outside the lock: its end takes the transfer's own lock
   {
     std::lock_guard lock(mutex_);
     if (stopped()) {
       cancel = true;
     } else if (transfers_ == number) {
-      transfer_ = transfer;  // unless it has ended already and the next one is stored
+      ended = std::exchange(transfer_, transfer);  // unless it has ended already and the next one is stored
     }
   }
   if (cancel) transfer->Cancel();

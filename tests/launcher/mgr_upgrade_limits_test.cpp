@@ -28,7 +28,6 @@ class UpdateLimits : public UpgradeFixture {
   void SetUp() override {
     UpgradeFixture::SetUp();
     ServeVersion(kServerVersion);
-    MgrUpgrade::Instance()->stallTimeout = 0.2f;
   }
   void TearDown() override {
     SimulateFullDisk(false);
@@ -44,13 +43,20 @@ TEST_F(UpdateLimits, ASilentServerTimesOutAndTheRunGoesOnWhenItAnswers) {
   auto data = Publish("data.txt", "payload");
   ServeIndex({data});
 
+  // A short limit only while the server is silent: a loaded machine may
+  // hold a healthy answer back for a moment.
+  auto* service = MgrUpgrade::Instance();
   server_.Inject(Fault::Delay(5min).On("version.txt").Times(1));
   LogCapture log;
+  service->stallTimeout = 0.3f;
   EXPECT_EQ(Check(), CheckUpdateResult::Failure);
-  EXPECT_TRUE(log.Contains("The transfer made no progress for 200 ms"));
+  EXPECT_TRUE(log.Contains("The transfer made no progress for 300 ms"));
 
-  ASSERT_EQ(Check(), CheckUpdateResult::AssetsUpdate);
+  service->stallTimeout = 30.0f;
+  log.Clear();
+  ASSERT_EQ(Check(), CheckUpdateResult::AssetsUpdate) << (log.records().empty() ? "" : log.records().back().text);
   server_.Inject(Fault::Delay(5min).On("data.txt").Times(1));
+  service->stallTimeout = 0.3f;
   EXPECT_EQ(Download(), true);
   EXPECT_EQ(server_.requestCount(UrlPath("data.txt")), 2);
   EXPECT_EQ(ReadFile(CachePath("data.txt")), "payload");

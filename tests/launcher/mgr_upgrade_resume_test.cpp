@@ -61,16 +61,17 @@ TEST_F(UpdateResume, ACutTransferResumesFromTheByteWhereItStopped) {
     const char* entry;
     Fault fault;
     size_t cutAt;
+    float stallTimeout;  // short only where the server falls silent
   };
   const Case cases[] = {
-      {"reset mid-body", "r.ab", Fault::ResetAfter(60000), 60000},
-      {"silent mid-body", "r.ab", Fault::StallAfter(50000), 50000},
-      {"small body reset", "s.txt", Fault::ResetAfter(20000), 20000},
+      {"reset mid-body", "r.ab", Fault::ResetAfter(60000), 60000, 30.0f},
+      {"silent mid-body", "r.ab", Fault::StallAfter(50000), 50000, 0.3f},
+      {"small body reset", "s.txt", Fault::ResetAfter(20000), 20000, 30.0f},
   };
-  MgrUpgrade::Instance()->stallTimeout = 0.2f;
   ASSERT_EQ(Download(), true);  // then each case takes one entry's file away
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    MgrUpgrade::Instance()->stallTimeout = c.stallTimeout;
     std::filesystem::remove(CachePath(c.entry));
     server_.ClearFaults();
     server_.Inject(Fault(c.fault).On(UrlPath(c.entry)).Times(1));
