@@ -114,7 +114,7 @@ std::string WriteAndHash(const Reader& read, bool unpack, const std::string& fre
 // ended.
 struct FetchLane::Receiving {
   static constexpr int64_t kHeldBody = 256 << 10;
-  static constexpr std::chrono::milliseconds kHeldFor{100};
+  static constexpr std::chrono::milliseconds kHeldFor{20};
 
   std::string part;
   int64_t resumeAt = 0;
