@@ -17,9 +17,9 @@
 
 namespace {
 
-std::atomic<bool> g_interrupted{false};
+std::atomic<int> g_signal{0};
 
-void OnSignal(int) { g_interrupted.store(true); }
+void OnSignal(int signal) { g_signal.store(signal); }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   engine::Engine::AddInputHandler([] {
-    if (g_interrupted.load()) engine::Application::Quit(0);
+    if (g_signal.load() != 0) engine::Application::Quit(128 + g_signal.load());
   });
   player::InstallPlayerHost();
   Log::Info("brio-player", "started");
@@ -65,7 +65,12 @@ int main(int argc, char** argv) {
     int failed = player::RunUpdateJob({.cdn = options.cdn,
                                        .dataPath = options.dataPath,
                                        .demoSource = BRIO_SOURCE_DIR "/examples/content",
-                                       .demoWork = BRIO_BUILD_DIR "/player/demo"});
+                                       .demoWork = BRIO_BUILD_DIR "/player/demo",
+                                       .verifyCache = options.verifyCache});
+    if (failed == player::kUpdateInterrupted) {
+      std::printf("brio-player: interrupted by signal %d\n", g_signal.load());
+      return 128 + g_signal.load();
+    }
     if (failed != 0) return failed;
   }
   return engine::Engine::Run({.frames = options.frames, .seconds = options.seconds});

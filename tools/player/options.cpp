@@ -31,6 +31,10 @@ Options ParseOptions(const std::vector<std::string>& arguments, Options options)
       options.update = false;
       continue;
     }
+    if (option == "--verify-cache") {
+      options.verifyCache = true;
+      continue;
+    }
     if (option != "--persistent" && option != "--data" && option != "--cdn" && option != "--frames" && option != "--seconds") {
       throw Error("unknown option \"" + option + "\" (see --help)");
     }
@@ -58,12 +62,16 @@ std::string Usage() {
          "  --cdn URL         content server to update from (default: an embedded\n"
          "                    server on a free loopback port, serving the demo)\n"
          "  --no-update       skip the update of the content cache\n"
+         "  --verify-cache    after the update, check the MD5 of every cache file\n"
+         "                    and fetch the damaged ones again\n"
          "  --frames N        stop after N frames\n"
          "  --seconds S       stop after S seconds of real time\n"
          "  --help            show this text\n"
          "The player first updates the content cache (building the demo content\n"
          "with brio-build when needed), then runs the loop. Without --frames or\n"
-         "--seconds it runs until it is asked to quit.\n";
+         "--seconds it runs until it is asked to quit. A stop signal (Ctrl-C)\n"
+         "ends it within a frame; what the update received is kept for the next\n"
+         "start.\n";
 }
 
 }  // namespace brio::player

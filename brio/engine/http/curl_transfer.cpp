@@ -65,7 +65,8 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, HttpBodySink sink) : sink
     if (headers_ != nullptr) Set(handle_, CURLOPT_HTTPHEADER, headers_);
     if (request.range) {
       ranged_ = true;
-      std::string range = std::to_string(request.range->first) + "-" + std::to_string(request.range->last);
+      std::string range = std::to_string(request.range->first) + "-";
+      if (request.range->last >= 0) range += std::to_string(request.range->last);
       Set(handle_, CURLOPT_RANGE, range.c_str());
     }
     if (request.timeoutMs > 0) {

@@ -15,7 +15,8 @@ namespace brio::engine {
 
 enum class HttpMethod { Get, Head, Post };
 
-// Bytes first..last of the resource, both inclusive, as 64-bit offsets.
+// Bytes first..last of the resource, both inclusive, as 64-bit offsets;
+// a negative `last` asks for everything from `first` to the end.
 struct HttpByteRange {
   int64_t first = 0;
   int64_t last = 0;

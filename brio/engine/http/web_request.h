@@ -9,19 +9,23 @@
 //   if (request->error().empty()) Use(request->bytes());
 //
 // The address may be http://, https:// or file:// (the package's data
-// folder). There is no time-out: a transfer lasts until the server answers
-// or the connection breaks; a connection that cannot be made fails at once
-// with libcurl's message ("Failed to connect to 127.0.0.1 port 1 after 0 ms:
-// Couldn't connect to server"). An answer whose status is not 2xx is an
+// folder). Without a time-out a transfer lasts until the server answers or
+// the connection breaks; with one it fails once it has made no progress for
+// that long (connecting included). A connection that cannot be made fails at
+// once with libcurl's message ("Failed to connect to 127.0.0.1 port 1 after
+// 0 ms: Couldn't connect to server"). An answer whose status is not 2xx is an
 // error whose text is the status line ("HTTP/1.1 404 Not Found"); its body
-// is still kept. Destroying the request, or Abort(), stops the transfer.
+// is still kept. A body longer than the limit given ends the request with an
+// error as soon as it passes it, so that a hostile answer cannot fill memory.
+// Destroying the request, or Abort(), stops the transfer.
 //
 // A POST sends its body as it is, with the headers given ("Content-Type"
 // among them; libcurl says "application/x-www-form-urlencoded" when none
 // is given); PostForm sends an encoded form under that type. Redirects of a
 // POST are followed with a GET.
 //
-// Main thread only.
+// Main thread only. Requests may be held by objects of any lifetime,
+// statics included: the bookkeeping they use is never destroyed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,16 +34,24 @@
 
 namespace brio::engine {
 
+class AsyncTransfer;
 struct HttpRequest;
-struct TransferJob;
 class WebForm;
+
+struct WebRequestOptions {
+  // The longest the transfer may go without progress, in milliseconds; 0: no limit.
+  int64_t timeoutMs = 0;
+  // The longest body accepted, in bytes; 0: no limit.
+  size_t maxBytes = 0;
+};
 
 class WebRequest {
  public:
-  static std::shared_ptr<WebRequest> Get(std::string url);
+  static std::shared_ptr<WebRequest> Get(std::string url, WebRequestOptions options = {});
   static std::shared_ptr<WebRequest> Post(std::string url, std::string body,
-                                          std::vector<std::pair<std::string, std::string>> headers = {});
-  static std::shared_ptr<WebRequest> PostForm(std::string url, const WebForm& form);
+                                          std::vector<std::pair<std::string, std::string>> headers = {},
+                                          WebRequestOptions options = {});
+  static std::shared_ptr<WebRequest> PostForm(std::string url, const WebForm& form, WebRequestOptions options = {});
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
@@ -63,13 +75,15 @@ class WebRequest {
   void Abort();
 
  private:
+  struct Received;
   explicit WebRequest(std::string url);
-  static std::shared_ptr<WebRequest> Start(const HttpRequest& http);
+  static std::shared_ptr<WebRequest> Start(HttpRequest http, WebRequestOptions options);
   friend void PollWebRequests();
   void Publish();
 
   std::string url_;
-  std::shared_ptr<TransferJob> job_;
+  std::shared_ptr<Received> received_;
+  std::shared_ptr<AsyncTransfer> transfer_;
   bool done_ = false;
   std::string error_;
   int64_t status_ = 0;
