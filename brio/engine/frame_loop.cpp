@@ -9,6 +9,7 @@
 #include <brio/engine/detail/world.h>
 #include <brio/engine/http/web_request.h>
 #include <brio/engine/physics/detail/physics_world.h>
+#include <brio/engine/render/render_pipeline.h>
 #include <brio/engine/time.h>
 
 namespace brio::engine {
@@ -67,6 +68,7 @@ void Engine::Step(float unscaledSeconds) {
     if (Lifecycle::started(behaviour)) Lifecycle::LateUpdate(behaviour);
   });
   detail::TaskScheduler::ResumeWaiting();
+  RenderLoop::RenderFrame();
   world.renderers.Run();
   world.phase = detail::FramePhase::EndOfFrame;
   detail::TaskScheduler::ResumeEndOfFrame();
@@ -120,6 +122,7 @@ void Engine::Reset() {
   World& world = TheWorld();
   SceneDirector::Reset();
   detail::PhysicsWorld::Reset();
+  RenderLoop::Reset();
   detail::TaskScheduler::StopEverything();
   world.destroyQueue.clear();
   world.inputHandlers.Clear();

@@ -7,6 +7,7 @@
 #include <brio/engine/content/wave_format.h>
 #include <brio/engine/document.h>
 #include <brio/engine/error.h>
+#include <brio/engine/render/shader_source.h>
 #include <brio/engine/utf8.h>
 
 namespace brio::build {
@@ -36,6 +37,7 @@ CheckedAsset ReadAndCheck(const SourceFile& source) {
         break;
       case AssetKind::Texture: engine::ReadImageHeader(checked.bytes); break;
       case AssetKind::Sound: engine::ReadWaveFormat(checked.bytes); break;
+      case AssetKind::Shader: engine::ShaderSource::Parse(text, source.path); break;
       default: break;
     }
   } catch (const Error& error) {
