@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -34,7 +35,9 @@ struct RenderTargetIdentifier {
 
   RenderTargetIdentifier() = default;
   RenderTargetIdentifier(int32_t id) : kind(Kind::Property), propertyId(id) {}  // NOLINT: ids convert
-  RenderTargetIdentifier(std::shared_ptr<GpuTexture> t) : kind(Kind::Texture), texture(std::move(t)) {}  // NOLINT
+  template <class T>
+    requires std::is_base_of_v<GpuTexture, T>
+  RenderTargetIdentifier(std::shared_ptr<T> t) : kind(Kind::Texture), texture(std::move(t)) {}  // NOLINT
   static RenderTargetIdentifier CameraTarget() {
     RenderTargetIdentifier id;
     id.kind = Kind::CameraTarget;

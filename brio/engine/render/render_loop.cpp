@@ -25,6 +25,7 @@ Loop& TheLoop() {
 }  // namespace
 
 bool GraphicsSettings::useScriptableRenderPipelineBatching = false;
+bool GraphicsSettings::invertCulling = false;
 
 void GraphicsSettings::set_renderPipelineAsset(std::shared_ptr<RenderPipelineAsset> asset) {
   Loop& loop = TheLoop();

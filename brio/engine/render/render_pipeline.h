@@ -39,6 +39,9 @@ class GraphicsSettings {
   // The batching switch a pipeline may set; the engine's draw loop already
   // keeps runs of one material from re-uploading, so it has no other effect.
   static bool useScriptableRenderPipelineBatching;
+  // Swaps front and back faces for every draw (mirrored views); pipelines
+  // hand it to their command buffers.
+  static bool invertCulling;
 };
 
 // The engine's render step: called by the frame loop, and by tools that
