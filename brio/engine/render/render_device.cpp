@@ -149,6 +149,11 @@ void RenderDevice::SetScreenSize(int32_t width, int32_t height) {
   device.screen->set_name("Screen");
 }
 
+void RenderDevice::set_textureCopyAllowed(bool allowed) {
+  Device& device = TheDevice();
+  if (device.open) device.capabilities.supportsTextureCopy = allowed;
+}
+
 void RenderDevice::Finish() {
   if (TheDevice().open) glFinish();
 }

@@ -54,6 +54,10 @@ class RenderDevice {
   // Counts opens, so that GL names of an earlier context are never deleted
   // in a later one.
   static uint64_t generation();
+  // Turns direct texture copies off (or back on, where the device has
+  // them): pipelines then copy by drawing. For drivers whose copies fail,
+  // and for tests of the drawing path.
+  static void set_textureCopyAllowed(bool allowed);
   // Waits until the device has finished every command sent so far.
   static void Finish();
 };

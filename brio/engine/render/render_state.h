@@ -25,7 +25,8 @@ enum class CompareFunction : int32_t { Never, Less, Equal, LessEqual, Greater, N
 enum class CullMode : int32_t { Off, Front, Back };
 
 // A blend factor fixed in the pass, or read from a float property (material
-// first, then global) at each draw.
+// first, then global) at each draw; `factor` serves while the property is
+// unset (One for the source, Zero for the destination).
 struct BlendSource {
   BlendFactor factor = BlendFactor::One;
   int32_t propertyId = -1;  // >= 0: read from this property

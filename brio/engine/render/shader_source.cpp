@@ -100,7 +100,7 @@ void ExpectCount(const LineReader& reader, const std::vector<std::string>& words
   if (words.size() != count) reader.Fail(words[0] + " takes " + std::to_string(count - 1) + " value(s)");
 }
 
-BlendSource Blend(const LineReader& reader, const std::string& word) {
+BlendSource Blend(const LineReader& reader, const std::string& word, BlendFactor fallback) {
   static const std::map<std::string, BlendFactor> factors = {
       {"zero", BlendFactor::Zero},
       {"one", BlendFactor::One},
@@ -115,7 +115,7 @@ BlendSource Blend(const LineReader& reader, const std::string& word) {
       {"one_minus_src_alpha", BlendFactor::OneMinusSrcAlpha},
   };
   if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
-    return {BlendFactor::One, ShaderProperty::ToId(word.substr(1, word.size() - 2))};
+    return {fallback, ShaderProperty::ToId(word.substr(1, word.size() - 2))};
   }
   auto found = factors.find(word);
   if (found == factors.end()) reader.Fail("unknown blend factor " + word);
@@ -165,8 +165,8 @@ ShaderPassSource ParsePass(LineReader& reader, const std::vector<std::string>& h
         pass.state.dstBlend = {BlendFactor::Zero, -1};
       } else {
         ExpectCount(reader, words, 3);
-        pass.state.srcBlend = Blend(reader, words[1]);
-        pass.state.dstBlend = Blend(reader, words[2]);
+        pass.state.srcBlend = Blend(reader, words[1], BlendFactor::One);
+        pass.state.dstBlend = Blend(reader, words[2], BlendFactor::Zero);
       }
     } else if (key == "depth_write") {
       ExpectCount(reader, words, 2);
