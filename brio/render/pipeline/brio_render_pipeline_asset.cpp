@@ -60,7 +60,7 @@ void BrioRenderPipelineAsset::set_copyShader(std::shared_ptr<engine::Shader> sha
 std::shared_ptr<engine::Shader> BrioRenderPipelineAsset::copyShaderObject() {
   if (copyShader_ || copyShader.empty()) return copyShader_;
   std::shared_ptr<engine::Shader> shader = engine::Shader::Find(copyShader.path);
-  if (!shader && SysAsset::IsValid()) {
+  if (!shader) {
     // Decoding registers the shader under its path.
     if (SysAsset::Instance()->LoadAsset(copyShader.path, engine::AssetKind::Shader) != nullptr) {
       shader = engine::Shader::Find(copyShader.path);
