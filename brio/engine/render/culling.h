@@ -25,6 +25,7 @@ struct CullingParameters {
   Vector3 cameraPosition;
   Vector3 cameraForward;
   int32_t cullingMask = -1;
+  float nearDistance = 0.0f;
   float shadowDistance = 0.0f;
 };
 

@@ -31,7 +31,7 @@ struct FilteringSettings {
 
 enum class SortOrder : int32_t {
   None = 0,         // the order of culling
-  Opaque = 1,       // queue, then front to back (quantised), then material
+  Opaque = 1,       // queue, then front to back in half octaves of distance, then shader and material
   Transparent = 2,  // queue, then back to front
 };
 

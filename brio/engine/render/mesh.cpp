@@ -5,6 +5,7 @@
 
 #include <brio/engine/error.h>
 #include <brio/engine/render/detail/gl.h>
+#include <brio/engine/render/detail/gpu_state.h>
 #include <brio/engine/render/render_device.h>
 
 namespace brio::engine {
@@ -52,12 +53,11 @@ void Mesh::RecalculateBounds() {
   bounds_ = Bounds::MinMax(low, high);
 }
 
-bool Mesh::Bind() {
-  if (!RenderDevice::isOpen() || positions.empty()) return false;
+uint32_t Mesh::VertexArray() {
+  if (!RenderDevice::isOpen() || positions.empty()) return 0;
   if (generation_ != RenderDevice::generation()) vertexArray_ = 0;
   if (vertexArray_ == 0 || dirty_) Upload();
-  glBindVertexArray(vertexArray_);
-  return true;
+  return vertexArray_;
 }
 
 void Mesh::Upload() {
@@ -117,6 +117,7 @@ void Mesh::Upload() {
 
 void Mesh::ReleaseGpu() {
   if (vertexArray_ != 0 && RenderDevice::isOpen() && generation_ == RenderDevice::generation()) {
+    detail::GpuState::ForgetVertexArray(vertexArray_);
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);

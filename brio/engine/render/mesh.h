@@ -51,13 +51,13 @@ class Mesh final : public Object {
   // Marks the streams as changed, so that the next draw uploads them.
   void MarkChanged() { dirty_ = true; }
 
-  // For the engine's draw code: binds the vertex array (uploading first
-  // when changed) and gives the sub-mesh's index range.
+  // For the engine's draw code: the vertex array (uploaded first when
+  // changed; 0 without a device or positions) and a sub-mesh's index range.
   struct Range {
     uint32_t first = 0;
     uint32_t count = 0;
   };
-  bool Bind();
+  uint32_t VertexArray();
   Range range(size_t subMesh) const { return ranges_.at(subMesh); }
 
  private:

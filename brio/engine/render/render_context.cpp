@@ -20,8 +20,8 @@ namespace brio::engine {
 using detail::GpuState;
 
 struct RenderContext::DrawItem {
+  uint64_t key;  // opaque order: queue, distance bucket, shader, material
   int32_t queue;
-  int32_t depthBucket;
   float depth;
   const VisibleRenderer* visible;
   Material* material;
@@ -96,7 +96,7 @@ void RenderContext::DrawRenderers(const CullingResults& cullingResults, const Dr
                                   const FilteringSettings& filtering) {
   if (!RenderDevice::isOpen() || !cullingResults.valid()) return;
   items_.clear();
-  const float far = std::max(cullingResults.parameters().shadowDistance, 1e-3f);
+  const float near = std::max(cullingResults.parameters().nearDistance, 1e-3f);
   for (const VisibleRenderer& visible : cullingResults.visibleRenderers()) {
     const MeshRenderer& renderer = *visible.renderer;
     if (!((static_cast<uint32_t>(filtering.layerMask) >> visible.layer) & 1u)) continue;
@@ -114,17 +114,19 @@ void RenderContext::DrawRenderers(const CullingResults& cullingResults, const Dr
         material = drawing.overrideMaterial;
         pass = drawing.overrideMaterialPassIndex;
       }
-      int32_t bucket = static_cast<int32_t>(std::clamp(visible.depth / far, 0.0f, 1.0f) * 1023.0f);
-      items_.push_back({queue, bucket, visible.depth, &visible, material, static_cast<int32_t>(i), pass});
+      // Quantised in half octaves of distance, so that objects at about the
+      // same distance sort by material and state changes stay few.
+      int32_t bucket = static_cast<int32_t>(2.0f * std::log2(std::max(visible.depth, near) / near));
+      // Ids are unique, so their low bits group equal shaders and materials.
+      const uint64_t key = (static_cast<uint64_t>(std::clamp(queue, 0, 0xffff)) << 48) |
+                           (static_cast<uint64_t>(std::clamp(bucket, 0, 0xff)) << 40) |
+                           ((static_cast<uint64_t>(material->shader()->instanceId()) & 0xfffff) << 20) |
+                           (static_cast<uint64_t>(material->instanceId()) & 0xfffff);
+      items_.push_back({key, queue, visible.depth, &visible, material, static_cast<int32_t>(i), pass});
     }
   }
   if (drawing.sorting == SortOrder::Opaque) {
-    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-      if (a.queue != b.queue) return a.queue < b.queue;
-      if (a.depthBucket != b.depthBucket) return a.depthBucket < b.depthBucket;
-      if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
-      return a.material < b.material;
-    });
+    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
   } else if (drawing.sorting == SortOrder::Transparent) {
     std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
       if (a.queue != b.queue) return a.queue < b.queue;

@@ -135,6 +135,7 @@ bool Camera::TryGetCullingParameters(CullingParameters& out) const {
   out.cameraPosition = transform().position();
   out.cameraForward = transform().forward();
   out.cullingMask = cullingMask;
+  out.nearDistance = nearClipPlane;
   out.shadowDistance = farClipPlane;
   return true;
 }

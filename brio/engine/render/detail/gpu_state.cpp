@@ -33,10 +33,18 @@ struct State {
   const Material* material = nullptr;
   uint64_t materialVersion = 0;
   uint64_t globalsVersion = 0;
+  // Counts target binds: textures sampled before may have been redrawn.
+  uint64_t textureEpoch = 0;
+  GLuint vertexArray = 0;
   // Cached keyword masks of the last material.
   const Material* maskMaterial = nullptr;
   const Shader* maskShader = nullptr;
   uint64_t maskMaterialVersion = 0, maskGlobalVersion = 0, mask = 0;
+  // The program of the last draw's shader, pass and keyword mask.
+  const Shader* lastShader = nullptr;
+  int32_t lastPass = -1;
+  uint64_t lastMask = 0;
+  const ShaderProgram* lastProgram = nullptr;
   DrawStats stats;
 };
 
@@ -47,7 +55,9 @@ State& S() {
 
 void ForgetUploads() {
   S().program = 0;
+  S().lastProgram = nullptr;
   S().material = nullptr;
+  ++S().textureEpoch;
 }
 
 GLenum GlBlend(BlendFactor f) {
@@ -169,21 +179,42 @@ void UploadValue(const ProgramUniform& u, GLuint program, const ShaderValue& val
   }
 }
 
-void UploadMaterial(const ShaderProgram& program, const Material& material) {
+// Uploads what changed since this program's last draw: every value when
+// the globals changed, else those whose source differs (another material's
+// value, a global, a default) or belongs to a material that was edited.
+// Texture units are shared by all programs, so textures are bound again
+// whenever the program or the bound targets changed.
+void UploadMaterial(const ShaderProgram& program, const Material& material, bool rebindTextures) {
+  State& s = S();
   const ShaderProperties& own = material.properties();
   const ShaderProperties& globals = ShaderGlobals::properties();
-  for (const ProgramUniform& u : program.uniforms()) {
+  ShaderProgram::Uploaded& last = program.uploaded();
+  const auto& uniforms = program.uniforms();
+  last.sources.resize(uniforms.size(), nullptr);
+  const bool allStale = last.globalsVersion != globals.version();
+  // A material's values are only trusted for the material that set them,
+  // unedited since; a global's for as long as the globals are unchanged.
+  const bool sameMaterial = last.materialId == material.instanceId() && last.materialVersion == own.version();
+  rebindTextures = rebindTextures || last.textureEpoch != s.textureEpoch;
+  for (size_t i = 0; i < uniforms.size(); ++i) {
+    const ProgramUniform& u = uniforms[i];
     const ShaderValue* value = own.Find(u.propertyId);
+    const bool fromMaterial = value != nullptr;
     if (value == nullptr) value = globals.Find(u.propertyId);
-    if (u.textureUnit >= 0) {
-      GpuTexture* texture = nullptr;
+    const void* source = value != nullptr ? static_cast<const void*>(value) : static_cast<const void*>(&u);
+    const bool texture = u.textureUnit >= 0;
+    const bool same = source == last.sources[i] && !allStale && (!fromMaterial || sameMaterial);
+    if (same && !(texture && rebindTextures)) continue;
+    last.sources[i] = source;
+    if (texture) {
+      GpuTexture* bound = nullptr;
       if (value != nullptr) {
-        if (const auto* t = std::get_if<std::shared_ptr<GpuTexture>>(value)) texture = t->get();
+        if (const auto* t = std::get_if<std::shared_ptr<GpuTexture>>(value)) bound = t->get();
       }
       // A target bound for drawing cannot be sampled; such a read gets white.
-      if (texture == S().color || texture == S().depth) texture = nullptr;
-      GLuint name = texture != nullptr ? texture->SampleName() : 0;
-      if (name == 0) name = S().white->SampleName();
+      if (bound == s.color || bound == s.depth) bound = nullptr;
+      GLuint name = bound != nullptr ? bound->SampleName() : 0;
+      if (name == 0) name = s.white->SampleName();
       glBindTextureUnit(static_cast<GLuint>(u.textureUnit), name);
     } else if (value != nullptr) {
       UploadValue(u, program.name(), *value);
@@ -191,6 +222,10 @@ void UploadMaterial(const ShaderProgram& program, const Material& material) {
       UploadFloats(u, program.name(), u.defaults.data());
     }
   }
+  last.globalsVersion = globals.version();
+  last.materialId = material.instanceId();
+  last.materialVersion = own.version();
+  last.textureEpoch = s.textureEpoch;
 }
 
 // Selects program, state and uniforms for a draw; false when it cannot draw.
@@ -198,7 +233,15 @@ bool Prepare(const Matrix4& matrix, Material& material, int32_t pass) {
   State& s = S();
   Shader& shader = *material.shader();
   if (pass < 0 || static_cast<size_t>(pass) >= shader.passCount()) return false;
-  const ShaderProgram& program = shader.Program(static_cast<size_t>(pass), KeywordMask(shader, material));
+  const uint64_t mask = KeywordMask(shader, material);
+  // Runs of one shader pass and variant skip the program lookup.
+  if (s.lastShader != &shader || s.lastPass != pass || s.lastMask != mask || s.lastProgram == nullptr) {
+    s.lastProgram = &shader.Program(static_cast<size_t>(pass), mask);
+    s.lastShader = &shader;
+    s.lastPass = pass;
+    s.lastMask = mask;
+  }
+  const ShaderProgram& program = *s.lastProgram;
   if (!program.ok()) return false;
   ApplyState(shader.pass(static_cast<size_t>(pass)).state, material);
   bool newProgram = program.name() != s.program;
@@ -210,7 +253,7 @@ bool Prepare(const Matrix4& matrix, Material& material, int32_t pass) {
   uint64_t globalsVersion = ShaderGlobals::properties().version();
   if (newProgram || s.material != &material || s.materialVersion != material.properties().version() ||
       s.globalsVersion != globalsVersion) {
-    UploadMaterial(program, material);
+    UploadMaterial(program, material, newProgram);
     s.material = &material;
     s.materialVersion = material.properties().version();
     s.globalsVersion = globalsVersion;
@@ -363,7 +406,13 @@ void GpuState::SetViewProjection(const Matrix4& view, const Matrix4& projection)
 }
 
 void GpuState::DrawMesh(Mesh& mesh, size_t subMesh, const Matrix4& matrix, Material& material, int32_t pass) {
-  if (subMesh >= mesh.subMeshCount() || !Prepare(matrix, material, pass) || !mesh.Bind()) return;
+  if (subMesh >= mesh.subMeshCount() || !Prepare(matrix, material, pass)) return;
+  uint32_t vertexArray = mesh.VertexArray();
+  if (vertexArray == 0) return;
+  if (vertexArray != S().vertexArray) {
+    glBindVertexArray(vertexArray);
+    S().vertexArray = vertexArray;
+  }
   Mesh::Range range = mesh.range(subMesh);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
@@ -373,10 +422,17 @@ void GpuState::DrawMesh(Mesh& mesh, size_t subMesh, const Matrix4& matrix, Mater
 
 void GpuState::DrawProcedural(const Matrix4& matrix, Material& material, int32_t pass, int32_t vertexCount) {
   if (vertexCount <= 0 || !Prepare(matrix, material, pass)) return;
-  glBindVertexArray(S().emptyVertexArray);
+  if (S().vertexArray != S().emptyVertexArray) {
+    glBindVertexArray(S().emptyVertexArray);
+    S().vertexArray = S().emptyVertexArray;
+  }
   glDrawArrays(GL_TRIANGLES, 0, vertexCount);
   ++S().stats.drawCalls;
   MarkTargetsDrawn();
+}
+
+void GpuState::ForgetVertexArray(uint32_t name) {
+  if (S().vertexArray == name) S().vertexArray = 0;
 }
 
 void GpuState::BlitFramebuffers(uint32_t source, uint32_t destination, int32_t width, int32_t height, uint32_t mask) {

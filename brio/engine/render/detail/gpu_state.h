@@ -45,6 +45,8 @@ class GpuState {
 
   static void DrawMesh(Mesh& mesh, size_t subMesh, const Matrix4& matrix, Material& material, int32_t pass);
   static void DrawProcedural(const Matrix4& matrix, Material& material, int32_t pass, int32_t vertexCount);
+  // A mesh's vertex array is going away.
+  static void ForgetVertexArray(uint32_t name);
   // A copy between framebuffers of equal size (MSAA resolves).
   static void BlitFramebuffers(uint32_t source, uint32_t destination, int32_t width, int32_t height, uint32_t mask);
 

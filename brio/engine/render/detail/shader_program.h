@@ -33,6 +33,18 @@ class ShaderProgram {
   int32_t objectToWorld() const { return objectToWorld_; }
   int32_t worldToObject() const { return worldToObject_; }
 
+  // What the draw code last uploaded into this program, so that a change
+  // of material uploads only the values that differ. `sources[i]` is the
+  // value uniform i was set from (a material's, a global, its default).
+  struct Uploaded {
+    uint64_t globalsVersion = ~0ull;
+    int64_t materialId = -1;
+    uint64_t materialVersion = 0;
+    uint64_t textureEpoch = ~0ull;
+    std::vector<const void*> sources;
+  };
+  Uploaded& uploaded() const { return uploaded_; }
+
   // The text every stage starts with: version, stage and keyword defines,
   // vertex inputs and the engine's uniforms (doc/shader-format.md).
   static std::string Prelude(bool vertex, const std::vector<std::string>& keywords);
@@ -46,6 +58,7 @@ class ShaderProgram {
   std::vector<ProgramUniform> uniforms_;
   int32_t objectToWorld_ = -1;
   int32_t worldToObject_ = -1;
+  mutable Uploaded uploaded_;
 };
 
 }  // namespace brio::engine::detail
