@@ -12,6 +12,7 @@
 #include <brio/engine/error.h>
 #include <brio/engine/frame_loop.h>
 #include "options.h"
+#include "screenshot.h"
 #include "update_job.h"
 
 namespace {
@@ -26,15 +27,18 @@ int main(int argc, char** argv) {
   using namespace brio;
   player::Options options;
   player::Options defaults;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::optional<std::string> screenshotFile;
   defaults.persistentPath = BRIO_BUILD_DIR "/player/persistent";
   try {
-    options = player::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    screenshotFile = player::TakeScreenshotOption(arguments);
+    options = player::ParseOptions(arguments, defaults);
   } catch (const Error& error) {
     std::fprintf(stderr, "brio-player: %s\n", error.what());
     return 2;
   }
   if (options.help) {
-    std::fputs(player::Usage().c_str(), stdout);
+    std::fputs((player::Usage() + player::ScreenshotUsage()).c_str(), stdout);
     return 0;
   }
   std::error_code failure;
@@ -66,5 +70,6 @@ int main(int argc, char** argv) {
                                        .demoWork = BRIO_BUILD_DIR "/player/demo"});
     if (failed != 0) return failed;
   }
-  return engine::Engine::Run({.frames = options.frames, .seconds = options.seconds});
+  player::Screenshot screenshot(screenshotFile);
+  return screenshot.Finish(engine::Engine::Run({.frames = options.frames, .seconds = options.seconds}));
 }

@@ -147,6 +147,11 @@ void RenderDevice::SetScreenSize(int32_t width, int32_t height) {
                                      .depthBits = 24};
   device.screen = std::make_unique<RenderTexture>(descriptor);
   device.screen->set_name("Screen");
+  // A new screen shows black until something draws.
+  const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  const float far = 1.0f;
+  glClearNamedFramebufferfv(device.screen->Framebuffer(), GL_COLOR, 0, black);
+  glClearNamedFramebufferfv(device.screen->Framebuffer(), GL_DEPTH, 0, &far);
 }
 
 void RenderDevice::set_textureCopyAllowed(bool allowed) {

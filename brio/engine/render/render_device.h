@@ -47,7 +47,7 @@ class RenderDevice {
   static const DeviceCapabilities& capabilities();
 
   // The screen: cameras without a target texture draw here. sRGB colour with
-  // a depth buffer. Null while the device is closed.
+  // a depth buffer, black when made. Null while the device is closed.
   static RenderTexture* screen();
   static void SetScreenSize(int32_t width, int32_t height);
 
