@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <brio/engine/render/mesh_shapes.h>
+#include <brio/engine/render/render_device.h>
 #include <brio/engine/render/render_settings.h>
 #include <brio/render/pipeline/brio_additional_camera_data.h>
 #include <brio/render/pipeline/render_utils.h>
@@ -122,6 +123,28 @@ TEST_F(PassesTest, RenderingLayersSelectWhatTheGeometryPassesDraw) {
   ExpectColor(image, 44, 32, Color::black());
   SCOPED_TRACE("the legacy object in the error colour");
   ExpectColor(image, 32, 12, {1.0f, 0.0f, 1.0f, 1.0f});
+}
+
+// Drawn copies fill the whole intermediate target, also for a camera whose
+// viewport is not at the origin of its own target.
+TEST_F(PassesTest, DrawnCopiesFillTheBufferOfAnOffsetCamera) {
+  RenderDevice::set_textureCopyAllowed(false);
+  auto settings = PlainSettings();
+  settings->opaqueTexture = true;
+  Use(settings);
+  Camera* camera = AddCamera();
+  camera->rect = {0.5f, 0.0f, 0.5f, 1.0f};
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = Color::black();
+  AddObject("White", MeshShapes::Quad(), MaterialOf("Emissive.shader", Color::white()), {0.0f, 0.0f, 0.0f});
+  AddObject("Viewer", MeshShapes::Quad(), std::make_shared<Material>(TestShader("ReadCopies.shader")), {0, 0, -3}, {},
+            {4, 4, 1});
+  Image image = DrawScreen();
+  RenderDevice::set_textureCopyAllowed(true);
+  // The camera's left quarter of the screen shows its copy inverted: the
+  // white square's edge black, the background white.
+  ExpectColor(image, 32 + 14, 32, Color::black());
+  ExpectColor(image, 32 + 2, 4, Color::white());
 }
 
 // Without the colour copy, shaders that sample _CameraOpaqueTexture read

@@ -1,9 +1,9 @@
 #pragma once
-// The geometry passes: RenderPassGeometry holds what the opaque and
-// transparent passes share (the shader pass names they draw, in priority
-// order, and the drawing settings); RenderPassOpaque draws queues 0..2500
-// front to back, RenderPassTransparent 2501..5000 back to front. Both
-// honour the camera's rendering-layer mask.
+// The geometry passes: RenderPassGeometry draws the culled renderers of a
+// range of render queues with the shader pass names the pipeline's shaders
+// offer, in priority order, honouring the camera's rendering-layer mask;
+// RenderPassOpaque draws queues 0..2500 front to back, RenderPassTransparent
+// 2501..5000 back to front.
 #include <array>
 #include <cstdint>
 
@@ -21,30 +21,27 @@ class RenderPassGeometry : public RenderPass {
   static constexpr int32_t kPerObjectData = 1885;
 
   void OnPreRender(engine::RenderContext& context, engine::Camera& camera, RenderingData renderingData) override;
+  void OnRender() override;
 
   std::array<int32_t, 3> shaderTagIds{};
   engine::DrawingSettings drawingSettings;
+  engine::FilteringSettings filteringSettings;
 
  protected:
-  RenderPassGeometry(BrioRenderer& renderer, std::string name);
+  RenderPassGeometry(BrioRenderer& renderer, std::string name, engine::RenderQueueRange queues, engine::SortOrder order);
 };
 
 class RenderPassOpaque : public RenderPassGeometry {
  public:
-  explicit RenderPassOpaque(BrioRenderer& renderer);
-  void OnPreRender(engine::RenderContext& context, engine::Camera& camera, RenderingData renderingData) override;
-  void OnRender() override;
-
-  engine::FilteringSettings filteringSettings;
+  explicit RenderPassOpaque(BrioRenderer& renderer)
+      : RenderPassGeometry(renderer, "RenderPassOpaque", engine::RenderQueueRange::opaque(), engine::SortOrder::Opaque) {}
 };
 
 class RenderPassTransparent : public RenderPassGeometry {
  public:
-  explicit RenderPassTransparent(BrioRenderer& renderer);
-  void OnPreRender(engine::RenderContext& context, engine::Camera& camera, RenderingData renderingData) override;
-  void OnRender() override;
-
-  engine::FilteringSettings filteringSettings;
+  explicit RenderPassTransparent(BrioRenderer& renderer)
+      : RenderPassGeometry(renderer, "RenderPassTransparent", engine::RenderQueueRange::transparent(),
+                           engine::SortOrder::Transparent) {}
 };
 
 }  // namespace brio::rendering::rp
