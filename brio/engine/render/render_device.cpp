@@ -80,16 +80,21 @@ bool RenderDevice::Open(const DeviceOptions& options) {
     SetScreenSize(options.screenWidth, options.screenHeight);
     return true;
   }
-  EGLDisplay display = OpenDisplay();
-  EGLint major = 0;
-  EGLint minor = 0;
-  if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-    EngineLog::Write(LogType::Error, "RenderDevice: " + EglError("eglInitialize"));
-    return false;
+  // The display, once initialised, stays so for the process: terminating
+  // it unloads the driver, and reopening is cheaper without that.
+  if (device.display == EGL_NO_DISPLAY) {
+    EGLDisplay display = OpenDisplay();
+    EGLint major = 0;
+    EGLint minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+      EngineLog::Write(LogType::Error, "RenderDevice: " + EglError("eglInitialize"));
+      return false;
+    }
+    device.display = display;
   }
+  EGLDisplay display = device.display;
   if (!eglBindAPI(EGL_OPENGL_API)) {
     EngineLog::Write(LogType::Error, "RenderDevice: " + EglError("eglBindAPI(OpenGL)"));
-    eglTerminate(display);
     return false;
   }
   const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
@@ -98,16 +103,13 @@ bool RenderDevice::Open(const DeviceOptions& options) {
   EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
   if (context == EGL_NO_CONTEXT) {
     EngineLog::Write(LogType::Error, "RenderDevice: " + EglError("creating an OpenGL 4.5 core context"));
-    eglTerminate(display);
     return false;
   }
   if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
     EngineLog::Write(LogType::Error, "RenderDevice: " + EglError("eglMakeCurrent"));
     eglDestroyContext(display, context);
-    eglTerminate(display);
     return false;
   }
-  device.display = display;
   device.context = context;
   device.owner = std::this_thread::get_id();
   device.open = true;
@@ -126,8 +128,7 @@ void RenderDevice::Close() {
   detail::GpuState::Close();
   eglMakeCurrent(device.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(device.display, device.context);
-  eglTerminate(device.display);
-  device.display = EGL_NO_DISPLAY;
+  eglReleaseThread();
   device.context = EGL_NO_CONTEXT;
   device.open = false;
 }

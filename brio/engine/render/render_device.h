@@ -11,7 +11,9 @@
 //
 // Without an open device the engine runs as before and draws nothing.
 // Objects that hold GL names release them while the device that made them
-// is open; closing the device frees them all with the context.
+// is open; closing the device frees them all with the context (the EGL
+// display itself stays initialised for the process, so that the driver is
+// loaded once).
 #include <cstdint>
 #include <memory>
 #include <string>
