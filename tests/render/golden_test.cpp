@@ -37,13 +37,20 @@ TEST_F(GoldenTest, RenderScaleDrawsThroughBuffersAtThePixelSize) {
   }
 }
 
+// 8x asks for more samples than the software rasteriser has (4): targets
+// take the most the device offers.
 TEST_F(GoldenTest, Msaa4xSmoothsEdges) {
-  auto settings = PlainSettings();
-  settings->qualitySettings.antiAliasing = BrioRenderPipelineAsset::MSAA::_4x;
-  Use(settings);
-  AddCamera();
-  BuildScene();
-  ExpectGolden(DrawScreen(), "scene_msaa4x");
+  ASSERT_EQ(RenderDevice::capabilities().maxSamples, 4);
+  for (auto msaa : {BrioRenderPipelineAsset::MSAA::_4x, BrioRenderPipelineAsset::MSAA::_8x}) {
+    SCOPED_TRACE(static_cast<int>(msaa));
+    Engine::Reset();
+    auto settings = PlainSettings();
+    settings->qualitySettings.antiAliasing = msaa;
+    Use(settings);
+    AddCamera();
+    BuildScene();
+    ExpectGolden(DrawScreen(), "scene_msaa4x");
+  }
 }
 
 // A square lit at 4 x white, then multiplied by 0.25 by a transparent square

@@ -44,6 +44,9 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DeviceE
 }  // namespace
 
 void RenderTest::SetUp() {
+  // The goldens are the software rasteriser's: use it even where a GPU is.
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  setenv("GALLIUM_DRIVER", "llvmpipe", 0);
   ASSERT_TRUE(RenderDevice::Open({kSize, kSize})) << "no OpenGL 4.5 device through EGL";
   RenderDevice::SetScreenSize(kSize, kSize);
 }

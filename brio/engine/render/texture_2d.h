@@ -38,7 +38,8 @@ class Texture2D final : public GpuTexture {
   bool isReadable() const { return readable_; }
 
   // Uploads the pixels now (or at the first use when the device is closed).
-  // Non-readable textures drop their CPU copy after the upload.
+  // Non-readable textures drop their CPU copy after the upload (so a device
+  // opened anew has nothing to upload and samples them as white).
   void Apply(bool makeNoLongerReadable = false);
   uint32_t SampleName() override;
 
