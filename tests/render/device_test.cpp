@@ -2,10 +2,13 @@
 // context draws again after the device is closed and opened anew.
 #include <gtest/gtest.h>
 
+#include <brio/engine/render/light.h>
 #include <brio/engine/render/mesh_shapes.h>
 #include <brio/engine/render/render_device.h>
 #include <brio/engine/render/render_texture.h>
 #include <brio/engine/render/texture_2d.h>
+#include <brio/engine/spawn.h>
+#include <brio/engine/template.h>
 #include "render/render_test.h"
 
 namespace brio::test {
@@ -52,6 +55,30 @@ TEST_F(DeviceTest, ContentDrawsAgainAfterTheDeviceIsReopened) {
   ASSERT_TRUE(RenderDevice::Open({kSize, kSize}));
   EXPECT_EQ(RenderDevice::generation(), generation + 1);
   EXPECT_EQ(PixelAt(DrawScreen(), 32, 32), (Color{0, 1, 0, 1}));
+}
+
+// Scenes and templates set cameras, lights and renderers by their fields.
+TEST_F(DeviceTest, RenderComponentsReadTheirFieldsFromTemplates) {
+  SceneObject* root = Spawn(ParseTemplate(R"(object "Rig" {
+  component Camera { orthographic: true, depth: 2, clearFlags: 2, rect: [0.5, 0, 0.5, 1], cullingMask: 5 }
+  component Light { type: 2, range: 4.5, shadows: 2, renderingLayerMask: 3 }
+  component MeshRenderer { renderingLayerMask: 6 }
+}
+)", "rig.tmpl"));
+  auto* camera = root->Find<Camera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->orthographic);
+  EXPECT_EQ(camera->depth, 2.0f);
+  EXPECT_EQ(camera->clearFlags, CameraClearFlags::SolidColor);
+  EXPECT_EQ(camera->rect, (ViewportRect{0.5f, 0.0f, 0.5f, 1.0f}));
+  EXPECT_EQ(camera->cullingMask, 5);
+  auto* light = root->Find<Light>();
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(light->type, LightType::Point);
+  EXPECT_EQ(light->range, 4.5f);
+  EXPECT_EQ(light->shadows, LightShadows::Soft);
+  EXPECT_EQ(light->renderingLayerMask, 3);
+  EXPECT_EQ(root->Find<MeshRenderer>()->renderingLayerMask, 6u);
 }
 
 }  // namespace

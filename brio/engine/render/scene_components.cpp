@@ -49,6 +49,7 @@ const auto reflectCamera = Reflect<Camera>("Camera")
                                .Field("farClipPlane", &Camera::farClipPlane)
                                .Field("depth", &Camera::depth)
                                .Field("clearFlags", &Camera::clearFlags)
+                               .Field("rect", &Camera::rect)
                                .Field("backgroundColor", &Camera::backgroundColor)
                                .Field("cullingMask", &Camera::cullingMask)
                                .Field("allowHDR", &Camera::allowHDR);
