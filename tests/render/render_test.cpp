@@ -45,8 +45,13 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DeviceE
 
 void RenderTest::SetUp() {
   // The goldens are the software rasteriser's: use it even where a GPU is.
+  // Small targets draw as fast on the test's own thread, and without the
+  // driver's worker threads and shader cache writer the program ends as
+  // quietly as it began (no threads left for the leak checker to trip on).
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+  setenv("LP_NUM_THREADS", "0", 0);
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
   ASSERT_TRUE(RenderDevice::Open({kSize, kSize})) << "no OpenGL 4.5 device through EGL";
   RenderDevice::SetScreenSize(kSize, kSize);
 }

@@ -4,6 +4,11 @@
 // settings point at (engine::GraphicsSettings::set_renderPipelineAsset).
 // The engine makes the pipeline from it with CreatePipeline.
 //
+// An asset loaded from a bundle belongs to the bundle: hand the engine a
+// copy (std::dynamic_pointer_cast<BrioRenderPipelineAsset>(asset->Clone()))
+// or one made in code. The pipeline keeps a reference to the asset it was
+// made from; the engine disposes the pipeline before it lets the asset go.
+//
 // The ranges given with some fields are what an editor offers; values are
 // used as they are, never clamped.
 #include <cstdint>
