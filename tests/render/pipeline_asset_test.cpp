@@ -115,5 +115,10 @@ TEST_F(PipelineAssetBundleTest, PipelineMadeFromBundlesFindsItsCopyShader) {
   EXPECT_EQ(brio->renderer->copyMaterial->shader()->passCount(), 3u);
 }
 
+TEST_F(PipelineAssetBundleTest, TheContentBuildRefusesAMalformedShader) {
+  Add("Assets/Content/Shaders/Bad.shader", "shader \"Bad\"\nshine on\n");
+  EXPECT_THAT(ErrorMessage([&] { Build(); }), testing::HasSubstr("Assets/Content/Shaders/Bad.shader:2: unknown shader setting shine"));
+}
+
 }  // namespace
 }  // namespace brio::test
