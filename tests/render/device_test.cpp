@@ -2,6 +2,9 @@
 // context draws again after the device is closed and opened anew.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include <brio/engine/render/light.h>
 #include <brio/engine/render/mesh_shapes.h>
 #include <brio/engine/render/render_device.h>
@@ -55,6 +58,29 @@ TEST_F(DeviceTest, ContentDrawsAgainAfterTheDeviceIsReopened) {
   ASSERT_TRUE(RenderDevice::Open({kSize, kSize}));
   EXPECT_EQ(RenderDevice::generation(), generation + 1);
   EXPECT_EQ(PixelAt(DrawScreen(), 32, 32), (Color{0, 1, 0, 1}));
+}
+
+// A square as tall as half the view, seen through both projections: it
+// covers the middle half of the screen's height, and the aspect keeps it
+// square.
+TEST_F(DeviceTest, CamerasProjectPerspectiveAndOrthographic) {
+  for (bool orthographic : {false, true}) {
+    SCOPED_TRACE(orthographic);
+    Engine::Reset();
+    Use(PlainSettings());
+    Camera* camera = AddCamera();
+    camera->orthographic = orthographic;
+    camera->fieldOfView = 90.0f;       // half height 5 at the square's distance of 5
+    camera->orthographicSize = 5.0f;   // half height 5
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    AddObject("Square", MeshShapes::Quad(5.0f), MaterialOf("Emissive.shader", Color::white()), {});
+    Image image = DrawScreen();
+    for (auto [x, y, inside] : std::vector<std::tuple<int, int, bool>>{
+             {32, 32, true}, {17, 17, true}, {46, 46, true}, {32, 14, false}, {32, 49, false}, {14, 32, false}, {49, 32, false}}) {
+      EXPECT_EQ(PixelAt(image, x, y).r, inside ? 1.0f : 0.0f) << x << ", " << y;
+    }
+  }
 }
 
 // Scenes and templates set cameras, lights and renderers by their fields.
