@@ -27,6 +27,7 @@ struct RenderContext::DrawItem {
   Material* material;
   int32_t subMesh;
   int32_t pass;
+  uint32_t order;  // culling order, so that sorting is stable without a buffer
 };
 
 namespace {
@@ -122,15 +123,19 @@ void RenderContext::DrawRenderers(const CullingResults& cullingResults, const Dr
                            (static_cast<uint64_t>(std::clamp(bucket, 0, 0xff)) << 40) |
                            ((static_cast<uint64_t>(material->shader()->instanceId()) & 0xfffff) << 20) |
                            (static_cast<uint64_t>(material->instanceId()) & 0xfffff);
-      items_.push_back({key, queue, visible.depth, &visible, material, static_cast<int32_t>(i), pass});
+      items_.push_back({key, queue, visible.depth, &visible, material, static_cast<int32_t>(i), pass,
+                        static_cast<uint32_t>(items_.size())});
     }
   }
   if (drawing.sorting == SortOrder::Opaque) {
-    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+      return a.key != b.key ? a.key < b.key : a.order < b.order;
+    });
   } else if (drawing.sorting == SortOrder::Transparent) {
-    std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
       if (a.queue != b.queue) return a.queue < b.queue;
-      return a.depth > b.depth;
+      if (a.depth != b.depth) return a.depth > b.depth;
+      return a.order < b.order;
     });
   }
   for (const DrawItem& item : items_) {
