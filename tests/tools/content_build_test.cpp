@@ -290,7 +290,7 @@ namespace {
 TEST(ContentBuild, DemoContentBuildsWithItsDependencies) {
   brio::test::TempDir dir;
   BuildReport report = BuildContent({fs::path(BRIO_SOURCE_DIR) / "examples/content", dir.path(), {0, 1, 0, 1, 0, ""}, false, {}, {}});
-  EXPECT_EQ(report.built.size(), 5u);
+  EXPECT_EQ(report.built.size(), 6u);
   auto bundle = engine::Bundle::Open((OutputLayout(dir.path()).package / "ABManifest.abmanifest").string(), 64);
   ASSERT_TRUE(bundle);
   auto manifest = dynamic_cast<engine::BundleManifest*>(bundle->Load(engine::BundleManifest::AssetName).get());

@@ -13,6 +13,7 @@
 #include <brio/engine/frame_loop.h>
 #include "options.h"
 #include "player_host.h"
+#include "screenshot.h"
 #include "update_job.h"
 
 namespace {
@@ -27,15 +28,18 @@ int main(int argc, char** argv) {
   using namespace brio;
   player::Options options;
   player::Options defaults;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::optional<std::string> screenshotFile;
   defaults.persistentPath = BRIO_BUILD_DIR "/player/persistent";
   try {
-    options = player::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    screenshotFile = player::TakeScreenshotOption(arguments);
+    options = player::ParseOptions(arguments, defaults);
   } catch (const Error& error) {
     std::fprintf(stderr, "brio-player: %s\n", error.what());
     return 2;
   }
   if (options.help) {
-    std::fputs(player::Usage().c_str(), stdout);
+    std::fputs((player::Usage() + player::ScreenshotUsage()).c_str(), stdout);
     return 0;
   }
   std::error_code failure;
@@ -73,5 +77,6 @@ int main(int argc, char** argv) {
     }
     if (failed != 0) return failed;
   }
-  return engine::Engine::Run({.frames = options.frames, .seconds = options.seconds});
+  player::Screenshot screenshot(screenshotFile);
+  return screenshot.Finish(engine::Engine::Run({.frames = options.frames, .seconds = options.seconds}));
 }
