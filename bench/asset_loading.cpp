@@ -9,7 +9,8 @@
 //                    SysAsset::LoadAsset (registry, handles, cache), against
 //   BundleLoadAll:   the same reads straight from the engine's opened bundle.
 // Frames are stepped without pacing, so "frames" counts the lanes' own
-// steps plus whatever the thread pool's latency adds.
+// steps plus whatever the thread pool's latency adds. The ratio lines give
+// each of ours over its baseline.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include <brio/engine/frame_loop.h>
 #include <brio/engine/scene_director.h>
 #include <brio/engine/scene_object.h>
+#include "support/ratio.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -129,5 +131,7 @@ BENCHMARK(AsyncRequests)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SyncRequests)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ServiceLoadAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BundleLoadAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BRIO_BENCH_COMPARE("AsyncRequests", "SyncRequests");
+BRIO_BENCH_COMPARE("ServiceLoadAll", "BundleLoadAll");
 
 }  // namespace

@@ -1,9 +1,9 @@
 // BetterList<T> against std::vector<T> for the per-frame patterns of the
 // services: append, order-keeping removal, pop from the end, and the swap of
 // two lists (the timer and tick services' double buffering), and a list
-// made and dropped within one frame. One iteration
-// is one frame; the frame counter advances each time, as the pool's
-// clean-up expects.
+// made and dropped within one frame. One iteration is one frame; the frame
+// counter advances each time, as the pool's clean-up expects. The ratio
+// lines give BetterList's time over std::vector's per pattern and length.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <brio/core/better_list.h>
 #include <brio/engine/time.h>
 #include "support/alloc_counter.h"
+#include "support/ratio.h"
 
 namespace {
 
@@ -124,9 +125,10 @@ void TemporaryList(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-#define BRIO_LIST_BENCH(pattern)                                              \
+#define BRIO_LIST_BENCH(pattern)                                                             \
   BENCHMARK_TEMPLATE(pattern, Vector)->Name(#pattern "/std::vector")->Arg(1000)->Arg(10000); \
-  BENCHMARK_TEMPLATE(pattern, Better)->Name(#pattern "/BetterList")->Arg(1000)->Arg(10000)
+  BENCHMARK_TEMPLATE(pattern, Better)->Name(#pattern "/BetterList")->Arg(1000)->Arg(10000);  \
+  BRIO_BENCH_COMPARE(#pattern "/BetterList", #pattern "/std::vector")
 
 BRIO_LIST_BENCH(Append);
 BRIO_LIST_BENCH(RemoveKeepingOrder);

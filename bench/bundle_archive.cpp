@@ -5,8 +5,8 @@
 //   Read*:  opening the bundle and reading every asset synchronously, as
 //           engine objects, against opening and reading each plain file
 //           (open, size, one read, close).
-// Assets are 1 KiB and 16 KiB of text. After the runs the time ratios
-// (bundle / plain) are printed.
+// Assets are 1 KiB and 16 KiB of text. The ratio lines give the bundle's
+// time over the plain files' per asset size.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,12 +15,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <brio/engine/bundle/bundle.h>
 #include <brio/engine/bundle/bundle_writer.h>
+#include "support/ratio.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ constexpr int kAssets = 1000;
 constexpr uint64_t kPrefix = 64;
 
 struct Fixture {
+  std::unique_ptr<brio::bench::ScratchFolder> scratch;  // removed when the run ends
   fs::path folder;
   fs::path bundle;
   std::vector<std::string> names;
@@ -44,8 +48,8 @@ const Fixture& FixtureFor(size_t assetSize) {
   auto found = fixtures.find(assetSize);
   if (found != fixtures.end()) return found->second;
   Fixture& fixture = fixtures[assetSize];
-  fixture.folder = fs::temp_directory_path() / ("brio-bench-bundle-" + std::to_string(assetSize));
-  fs::remove_all(fixture.folder);
+  fixture.scratch = std::make_unique<brio::bench::ScratchFolder>("bundle-" + std::to_string(assetSize));
+  fixture.folder = fixture.scratch->path();
   fs::create_directories(fixture.folder / "plain");
   std::mt19937 random(42);
   brio::engine::BundleWriter writer;
@@ -120,36 +124,7 @@ BENCHMARK(OpenPlainFolder)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond)
 BENCHMARK(ReadBundle)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadPlainFiles)->Arg(1024)->Arg(16384)->Unit(benchmark::kMicrosecond);
 
-// Prints the table as usual, then bundle / plain time ratios per size.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* size : {"1024", "16384"}) {
-      Ratio("open", std::string("OpenBundle/") + size, std::string("OpenPlainFolder/") + size);
-      Ratio("read every asset", std::string("ReadBundle/") + size, std::string("ReadPlainFiles/") + size);
-    }
-  }
-
- private:
-  void Ratio(const char* what, const std::string& bundle, const std::string& plain) {
-    if (!times_.contains(bundle) || !times_.contains(plain)) return;
-    std::printf("ratio %-16s %-18s bundle / plain = %.3f\n", what, bundle.c_str(), times_[bundle] / times_[plain]);
-  }
-  std::map<std::string, double> times_;
-};
+BRIO_BENCH_COMPARE("OpenBundle", "OpenPlainFolder");
+BRIO_BENCH_COMPARE("ReadBundle", "ReadPlainFiles");
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  for (size_t size : {1024u, 16384u}) fs::remove_all(FixtureFor(size).folder);
-  return 0;
-}

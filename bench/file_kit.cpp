@@ -1,18 +1,30 @@
-// The file kit's byte work against the standard tools, side by side in one
-// run, on the same 64 MiB of deterministic, compressible data: LZMA unpacking
-// against `xz -d`, MD5 against `md5sum`, zlib packing and unpacking against
-// Python's zlib module. Each iteration times both sides; the counters give
-// MB/s for each and ours divided by theirs (above 1: we are faster). The
-// tools run as subprocesses, so their time includes starting the process.
+// The file kit's byte work against the standard tools, as a user meets both:
+// whole processes started the same way (through the shell), ours being
+// brio-kit over the same library. LZMA unpacking against `xz -d`, MD5
+// against `md5sum`, zlib packing and unpacking against Python's zlib
+// module, on two kinds of deterministic content:
+//   text    64 MiB of sentences of pseudo-random words (about 4:1 for zlib),
+//           like text assets;
+//   bundle  16 MiB in 64 KiB blocks, three of four incompressible (as the
+//           packed textures and sounds of a bundle are) and one of text.
+// Each iteration runs brio-kit, the tool, and the same call inside this
+// process; the ratio is brio-kit's time over the tool's. The in-process
+// rate stands beside it (inproc_MBps, with its allocations) to show what
+// starting a process costs. Outputs are checked after the runs: unpacked
+// files must equal the source, MD5s must agree.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <brio/core/file_kit.h>
 #include "support/alloc_counter.h"
@@ -24,46 +36,71 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kSize = 64u << 20;
+enum class Content { Text, Bundle };
 
 struct Files {
   fs::path dir;
+  size_t size = 0;
   std::string source, lzma, zlib;
 };
 
-// Sentences of pseudo-random words: about 4:1 for zlib, like text assets.
-std::string Content() {
-  std::string text;
-  text.reserve(kSize);
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  while (text.size() < kSize) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    text += "token" + std::to_string(state % 4096) + ((state >> 20) % 9 == 0 ? ".\n" : " ");
+uint64_t Next(uint64_t& state) {
+  state ^= state << 13;
+  state ^= state >> 7;
+  state ^= state << 17;
+  return state;
+}
+
+void AppendText(std::string& out, size_t size, uint64_t& state) {
+  const size_t end = out.size() + size;
+  while (out.size() < end) {
+    uint64_t word = Next(state);
+    out += "token" + std::to_string(word % 4096) + ((word >> 20) % 9 == 0 ? ".\n" : " ");
   }
-  text.resize(kSize);
-  return text;
+  out.resize(end);
+}
+
+std::string Make(Content content) {
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  std::string bytes;
+  if (content == Content::Text) {
+    AppendText(bytes, 64u << 20, state);
+    return bytes;
+  }
+  constexpr size_t kBlock = 64u << 10;
+  for (int block = 0; block < 256; ++block) {
+    if (block % 4 == 3) {
+      AppendText(bytes, kBlock, state);
+      continue;
+    }
+    for (size_t i = 0; i < kBlock; i += 8) {
+      uint64_t word = Next(state);
+      bytes.append(reinterpret_cast<const char*>(&word), 8);
+    }
+  }
+  return bytes;
 }
 
 void Require(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error(what);
 }
 
-const Files& Prepared() {
-  static const Files files = [] {
-    static const brio::bench::ScratchFolder folder("file-kit");
-    Files f;
-    f.dir = folder.path();
-    f.source = (f.dir / "source.bin").string();
-    f.lzma = (f.dir / "source.lzma").string();
-    f.zlib = (f.dir / "source.z").string();
-    std::ofstream(f.source, std::ios::binary) << Content();
-    Require(brio::FileKit::CompressLZMA(f.source, f.lzma), "pack lzma");
-    Require(brio::FileKit::Compress(f.source, f.zlib), "pack zlib");
-    return f;
-  }();
-  return files;
+const Files& Prepared(Content content) {
+  static std::map<Content, Files> made;
+  if (auto found = made.find(content); found != made.end()) return found->second;
+  static const brio::bench::ScratchFolder folder("file-kit");
+  Files& f = made[content];
+  f.dir = folder.path() / (content == Content::Text ? "text" : "bundle");
+  fs::create_directories(f.dir);
+  f.source = (f.dir / "source.bin").string();
+  f.lzma = (f.dir / "source.lzma").string();
+  f.zlib = (f.dir / "source.z").string();
+  const std::string bytes = Make(content);
+  f.size = bytes.size();
+  std::ofstream(f.source, std::ios::binary) << bytes;
+  Require(brio::FileKit::CompressLZMA(f.source, f.lzma), "pack lzma");
+  Require(brio::FileKit::Compress(f.source, f.zlib), "pack zlib");
+  return f;
 }
 
 double Seconds(const std::function<void()>& work) {
@@ -72,61 +109,115 @@ double Seconds(const std::function<void()>& work) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void Tool(const std::string& command) { Require(std::system(command.c_str()) == 0, command); }
+void Shell(const std::string& command) { Require(std::system(command.c_str()) == 0, command); }
 
-// Runs ours and theirs once per iteration; reports both rates and their ratio.
-void SideBySide(benchmark::State& state, size_t bytes, const std::function<void()>& ours, const std::function<void()>& theirs) {
-  double oursTime = 0, theirsTime = 0;
+// brio-kit with its report line silenced, as the tools print nothing.
+std::string Kit(const std::string& arguments) { return std::string(BRIO_KIT) + " " + arguments + " > /dev/null"; }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Sides {
+  std::string kit;                   // brio-kit's command line
+  std::string tool;                  // the tool's command line
+  std::function<void()> inProcess;   // the library call brio-kit makes
+  std::function<void()> check;       // after the runs: both did the work
+};
+
+// One warm-up of each side (page cache, first-run costs), then each
+// iteration times all three; reports the rates and brio-kit ÷ tool.
+void SideBySide(benchmark::State& state, size_t bytes, const Sides& sides) {
+  Shell(sides.kit);
+  Shell(sides.tool);
+  sides.inProcess();
+  double kitTime = 0, toolTime = 0, inProcessTime = 0;
   uint64_t allocations = 0;
   for (auto _ : state) {
-    uint64_t before = brio::bench::AllocationCount();
-    oursTime += Seconds(ours);
+    kitTime += Seconds([&] { Shell(sides.kit); });
+    toolTime += Seconds([&] { Shell(sides.tool); });
+    const uint64_t before = brio::bench::AllocationCount();
+    inProcessTime += Seconds(sides.inProcess);
     allocations += brio::bench::AllocationCount() - before;
-    theirsTime += Seconds(theirs);
   }
-  double megabytes = static_cast<double>(bytes) * static_cast<double>(state.iterations()) / 1e6;
-  state.counters["ours_MBps"] = megabytes / oursTime;
-  state.counters["tool_MBps"] = megabytes / theirsTime;
-  brio::bench::ReportRatio(state, oursTime, theirsTime);
-  state.counters["ours_allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  try {
+    sides.check();
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  const double megabytes = static_cast<double>(bytes) * static_cast<double>(state.iterations()) / 1e6;
+  state.counters["kit_MBps"] = megabytes / kitTime;
+  state.counters["tool_MBps"] = megabytes / toolTime;
+  brio::bench::ReportRatio(state, kitTime, toolTime);
+  state.counters["inproc_MBps"] = megabytes / inProcessTime;
+  state.counters["inproc_allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 const std::string kPython = "python3 -c \"import sys, zlib; data = open(sys.argv[1], 'rb').read(); ";
 
-void LzmaUnpackVsXz(benchmark::State& state) {
-  const Files& f = Prepared();
-  std::string ours = (f.dir / "lzma-ours.out").string(), theirs = (f.dir / "lzma-xz.out").string();
-  SideBySide(
-      state, kSize, [&] { Require(brio::FileKit::UncompressLZMA(f.lzma, ours), "unpack"); },
-      [&] { Tool("xz --format=lzma -d -c " + f.lzma + " > " + theirs); });
+// Unpacked outputs must hold exactly the source.
+std::function<void()> SameAsSource(const Files& f, std::vector<std::string> outputs) {
+  return [&f, outputs] {
+    const std::string source = ReadAll(f.source);
+    for (const std::string& output : outputs) Require(ReadAll(output) == source, output + " differs from the source");
+  };
 }
 
-void Md5VsMd5sum(benchmark::State& state) {
-  const Files& f = Prepared();
-  SideBySide(
-      state, kSize, [&] { Require(brio::FileKit::ComputeHash(f.source, "x2").size() == 32, "hash"); },
-      [&] { Tool("md5sum " + f.source + " > /dev/null"); });
+void LzmaUnpackVsXz(benchmark::State& state, Content content) {
+  const Files& f = Prepared(content);
+  const std::string kit = (f.dir / "lzma-kit.out").string(), xz = (f.dir / "lzma-xz.out").string(),
+                    own = (f.dir / "lzma-own.out").string();
+  SideBySide(state, f.size,
+             {Kit("unlzma " + f.lzma + " " + kit), "xz --format=lzma -d -c " + f.lzma + " > " + xz,
+              [&] { Require(brio::FileKit::UncompressLZMA(f.lzma, own), "unpack"); }, SameAsSource(f, {kit, xz, own})});
 }
 
-void ZlibPackVsPython(benchmark::State& state) {
-  const Files& f = Prepared();
-  std::string ours = (f.dir / "zlib-ours.z").string(), theirs = (f.dir / "zlib-py.z").string();
-  SideBySide(
-      state, kSize, [&] { Require(brio::FileKit::Compress(f.source, ours), "pack"); },
-      [&] { Tool(kPython + "open(sys.argv[2], 'wb').write(zlib.compress(data))\" " + f.source + " " + theirs); });
+void Md5VsMd5sum(benchmark::State& state, Content content) {
+  const Files& f = Prepared(content);
+  const std::string kit = (f.dir / "md5-kit.txt").string(), tool = (f.dir / "md5-tool.txt").string();
+  std::string own;
+  SideBySide(state, f.size,
+             {std::string(BRIO_KIT) + " md5 " + f.source + " > " + kit, "md5sum " + f.source + " > " + tool,
+              [&] { own = brio::FileKit::ComputeHash(f.source, "x2"); },
+              [&] {
+                const std::string line = own + "  " + f.source + "\n";
+                Require(ReadAll(kit) == line && ReadAll(tool) == line, "the MD5s disagree");
+              }});
 }
 
-void ZlibUnpackVsPython(benchmark::State& state) {
-  const Files& f = Prepared();
-  std::string ours = (f.dir / "zlib-ours.out").string(), theirs = (f.dir / "zlib-py.out").string();
-  SideBySide(
-      state, kSize, [&] { Require(brio::FileKit::Uncompress(f.zlib, ours), "unpack"); },
-      [&] { Tool(kPython + "open(sys.argv[2], 'wb').write(zlib.decompress(data))\" " + f.zlib + " " + theirs); });
+void ZlibPackVsPython(benchmark::State& state, Content content) {
+  const Files& f = Prepared(content);
+  const std::string kit = (f.dir / "zlib-kit.z").string(), python = (f.dir / "zlib-py.z").string(),
+                    own = (f.dir / "zlib-own.z").string();
+  SideBySide(state, f.size,
+             {Kit("zlib " + f.source + " " + kit),
+              kPython + "open(sys.argv[2], 'wb').write(zlib.compress(data))\" " + f.source + " " + python,
+              [&] { Require(brio::FileKit::Compress(f.source, own), "pack"); },
+              [&] {
+                // The same library at the same level: the same stream.
+                Require(ReadAll(kit) == ReadAll(python) && ReadAll(own) == ReadAll(python), "the zlib streams differ");
+              }});
 }
 
-BENCHMARK(LzmaUnpackVsXz)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Md5VsMd5sum)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(ZlibPackVsPython)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ZlibUnpackVsPython)->Unit(benchmark::kMillisecond)->Iterations(5);
+void ZlibUnpackVsPython(benchmark::State& state, Content content) {
+  const Files& f = Prepared(content);
+  const std::string kit = (f.dir / "unzlib-kit.out").string(), python = (f.dir / "unzlib-py.out").string(),
+                    own = (f.dir / "unzlib-own.out").string();
+  SideBySide(state, f.size,
+             {Kit("unzlib " + f.zlib + " " + kit),
+              kPython + "open(sys.argv[2], 'wb').write(zlib.decompress(data))\" " + f.zlib + " " + python,
+              [&] { Require(brio::FileKit::Uncompress(f.zlib, own), "unpack"); }, SameAsSource(f, {kit, python, own})});
+}
+
+#define BRIO_FILE_KIT_BENCH(function, iterations)                                                      \
+  BENCHMARK_CAPTURE(function, text, Content::Text)->Unit(benchmark::kMillisecond)->Iterations(iterations); \
+  BENCHMARK_CAPTURE(function, bundle, Content::Bundle)->Unit(benchmark::kMillisecond)->Iterations(iterations)
+
+BRIO_FILE_KIT_BENCH(LzmaUnpackVsXz, 3);
+BRIO_FILE_KIT_BENCH(Md5VsMd5sum, 5);
+BRIO_FILE_KIT_BENCH(ZlibPackVsPython, 3);
+BRIO_FILE_KIT_BENCH(ZlibUnpackVsPython, 5);
 
 }  // namespace

@@ -2,8 +2,9 @@
 // work. N behaviours each run either one task that waits for the next frame
 // in a loop, or an OnUpdate hook; both bump a counter once per frame. A third
 // case holds N tasks waiting on game time that has not come yet (polling
-// only). One iteration is one frame of 1/60 s; allocs/frame shows that
-// steady resumption allocates nothing.
+// only), against OnUpdate hooks that test the same time themselves. One
+// iteration is one frame of 1/60 s; allocs/frame shows that steady
+// resumption allocates nothing. The ratio lines give tasks over hooks.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,7 +12,9 @@
 #include <brio/engine/frame_loop.h>
 #include <brio/engine/frame_task.h>
 #include <brio/engine/scene_object.h>
+#include <brio/engine/time.h>
 #include "support/alloc_counter.h"
+#include "support/ratio.h"
 
 namespace {
 
@@ -19,6 +22,7 @@ using namespace brio::engine;
 using brio::bench::RunFrames;
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kLongWait = 1e9f;  // game seconds that never come in a run
 
 struct Counting : Behaviour {
   int64_t* count = nullptr;
@@ -26,6 +30,13 @@ struct Counting : Behaviour {
 
 struct Updating : Counting {
   void OnUpdate() override { ++*count; }
+};
+
+// Waits in its own hook for the game time that the waiting tasks wait for.
+struct UpdatingUntil : Counting {
+  void OnUpdate() override {
+    if (Time::time() >= kLongWait) ++*count;
+  }
 };
 
 FrameTask EveryFrame(int64_t* count) {
@@ -36,7 +47,7 @@ FrameTask EveryFrame(int64_t* count) {
 }
 
 FrameTask WaitingLong(int64_t* count) {
-  co_await GameSeconds{1e9f};
+  co_await GameSeconds{kLongWait};
   ++*count;
 }
 
@@ -67,8 +78,15 @@ void TasksPolledWaitingForGameTime(benchmark::State& state) {
   });
 }
 
+void UpdatesWaitingForGameTime(benchmark::State& state) {
+  Run(state, [](SceneObject* host, int64_t* count) { host->Attach<UpdatingUntil>()->count = count; });
+}
+
 BENCHMARK(TasksResumedEachFrame)->Arg(100)->Arg(10000);
 BENCHMARK(UpdatesEachFrame)->Arg(100)->Arg(10000);
 BENCHMARK(TasksPolledWaitingForGameTime)->Arg(100)->Arg(10000);
+BENCHMARK(UpdatesWaitingForGameTime)->Arg(100)->Arg(10000);
+BRIO_BENCH_COMPARE("TasksResumedEachFrame", "UpdatesEachFrame");
+BRIO_BENCH_COMPARE("TasksPolledWaitingForGameTime", "UpdatesWaitingForGameTime");
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Delivery rate of the notification bus (messages x observers per second)
 // for 1, 10 and 100 observers, against a plain vector of std::function
 // observers called in a loop. One iteration is one frame posting 100
-// messages with one argument; after warm-up neither side allocates.
+// messages with one argument; after warm-up neither side allocates. The
+// ratio lines give SysNotify's time over the vector's per observer count.
 #include <benchmark/benchmark.h>
 
 #include <any>
@@ -12,6 +13,7 @@
 #include <brio/core/sys_notify.h>
 #include <brio/engine/frame_loop.h>
 #include "support/alloc_counter.h"
+#include "support/ratio.h"
 
 namespace {
 
@@ -65,5 +67,6 @@ void FunctionVector(benchmark::State& state) {
 
 BENCHMARK(FunctionVector)->Name("Delivery/std::function vector")->Arg(1)->Arg(10)->Arg(100);
 BENCHMARK(Bus)->Name("Delivery/SysNotify")->Arg(1)->Arg(10)->Arg(100);
+BRIO_BENCH_COMPARE("Delivery/SysNotify", "Delivery/std::function vector");
 
 }  // namespace

@@ -2,7 +2,9 @@
 // looping timers, against a straightforward timer queue: a binary heap of
 // std::function timers ordered by due time. Both run inside the same frame
 // loop step, so the engine's own per-frame work is in both figures. One
-// iteration is one frame of 1/60 s; intervals spread over 0.5 to 2 s.
+// iteration is one frame of 1/60 s; intervals spread over 0.5 to 2 s, so
+// most timers are idle in any one frame. The ratio lines give SysTimer's
+// time over the heap's per timer count.
 #include <benchmark/benchmark.h>
 
 #include <any>
@@ -15,6 +17,7 @@
 #include <brio/schedule/sys_timer.h>
 #include <brio/schedule/timer.h>
 #include "support/alloc_counter.h"
+#include "support/ratio.h"
 
 namespace {
 
@@ -77,5 +80,6 @@ void TimerHeap(benchmark::State& state) {
 
 BENCHMARK(TimerHeap)->Name("FrameUpdate/binary heap")->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(Timers)->Name("FrameUpdate/SysTimer")->Arg(1000)->Arg(10000)->Arg(100000);
+BRIO_BENCH_COMPARE("FrameUpdate/SysTimer", "FrameUpdate/binary heap");
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Reading and instantiating templates against their baselines in the same
 // run: parsing our text format against nlohmann-json parsing the same data
 // as JSON, and instantiating by registered type names (fields set through
-// the field serialiser) against building the same hierarchy by hand.
+// the field serialiser), or cloning a live copy, against building the same
+// hierarchy by hand. The ratio lines give each of ours over its baseline.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include <brio/engine/frame_loop.h>
 #include <brio/engine/spawn.h>
 #include <brio/engine/reflect.h>
+#include "support/ratio.h"
 
 namespace {
 
@@ -106,5 +108,8 @@ BENCHMARK(ParseJsonBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(InstantiateByTypeName)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BuildByHandBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CloneLiveHierarchy)->Unit(benchmark::kMicrosecond);
+BRIO_BENCH_COMPARE("ParseTemplateText", "ParseJsonBaseline");
+BRIO_BENCH_COMPARE("InstantiateByTypeName", "BuildByHandBaseline");
+BRIO_BENCH_COMPARE("CloneLiveHierarchy", "BuildByHandBaseline");
 
 }  // namespace

@@ -2,7 +2,8 @@
 // does: asynchronous web requests, all in flight at once on the network
 // thread and ended by the per-frame poll, against the baseline of the
 // synchronous client fetching the same files one after another. Both read
-// the same 64 files of 64 KiB over loopback; the counter gives MB/s.
+// the same 64 files of 64 KiB over loopback; the counter gives MB/s, the
+// ratio line the asynchronous batch's time over the one-by-one fetch's.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "content_server/content_server.h"
 #include <brio/engine/http/http_client.h>
 #include <brio/engine/http/web_request.h>
+#include "support/ratio.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -85,5 +87,6 @@ void BM_BaselineSynchronousOneByOne(benchmark::State& state) {
   Count(state);
 }
 BENCHMARK(BM_BaselineSynchronousOneByOne)->UseRealTime()->Unit(benchmark::kMillisecond);
+BRIO_BENCH_COMPARE("BM_WebRequestsAllAtOnce", "BM_BaselineSynchronousOneByOne");
 
 }  // namespace

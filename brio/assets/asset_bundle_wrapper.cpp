@@ -89,6 +89,10 @@ void AssetBundleWrapper::UnloadUnusedAssets() {
 }
 
 void AssetBundleWrapper::Dispose() {
+  if (RecordPool<AssetBundleWrapper>::IsFree(this)) {
+    Log::Warn("AssetBundleWrapper.Dispose: the record of", name_, "is in the pool already; the second Dispose is ignored");
+    return;
+  }
   for (AssetBundleWrapper* dependency : dependencies_) dependency->Release();
   dependencies_.clear();
   ready_ = false;

@@ -23,6 +23,9 @@
 
 namespace brio {
 
+template <class T>
+class RecordPool;
+
 class AssetWrapper;
 
 class AssetBundleWrapper {
@@ -40,7 +43,7 @@ class AssetBundleWrapper {
   float unusedTime() const { return unusedTime_; }
   // True once the dependency list has been attached.
   bool ready() const { return ready_; }
-  // Bumped by every Dispose().
+  // Bumped by every Dispose() that returns the record to the pool.
   uint32_t generation() const { return generation_; }
 
   // Counted holds; each returns the new count.
@@ -91,7 +94,8 @@ class AssetBundleWrapper {
   // go with the bundle's full unload) and returns the handles to their pool.
   void UnloadUnusedAssets();
   // Gives back the counts on the dependencies, unloads the assets and the
-  // bundle, and returns the record to the pool.
+  // bundle, and returns the record to the pool. On a record that is in the
+  // pool already it only logs a warning.
   void Dispose();
 
   AssetBundleWrapper(const AssetBundleWrapper&) = delete;
@@ -100,6 +104,8 @@ class AssetBundleWrapper {
  private:
   AssetBundleWrapper() = default;
   friend struct AssetBundleWrapperPool;
+  template <class>
+  friend class RecordPool;
 
   std::string name_;
   int32_t reference_ = 0;
@@ -110,6 +116,7 @@ class AssetBundleWrapper {
   float unusedTime_ = 0;
   bool ready_ = false;
   uint32_t generation_ = 0;
+  bool inPool_ = false;  // written by its pool only: whether it is free
 };
 
 }  // namespace brio

@@ -1,6 +1,7 @@
 #include <brio/assets/asset_loader.h>
 
 #include <brio/assets/detail/record_pool.h>
+#include <brio/core/log.h>
 #include <brio/engine/log.h>
 
 namespace brio {
@@ -39,6 +40,10 @@ void AssetLoader::Finish(AssetLoadResult& result) {
 }
 
 void AssetLoader::Dispose() {
+  if (RecordPool<AssetLoader>::IsFree(this)) {
+    Log::Warn("AssetLoader.Dispose: the loader of", path, "is in the pool already; the second Dispose is ignored");
+    return;
+  }
   // Drop what the request captured, so a pooled loader keeps nothing alive.
   onLoad = nullptr;
   userData.reset();

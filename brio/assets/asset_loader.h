@@ -13,6 +13,9 @@
 
 namespace brio {
 
+template <class T>
+class RecordPool;
+
 using AssetLoadCallback = std::function<void(const AssetLoadResult& result)>;
 
 class AssetLoader {
@@ -33,6 +36,8 @@ class AssetLoader {
   // and then each merged child in order, then returns every one of them to
   // the pool.
   void Finish(AssetLoadResult& result);
+  // Back to the pool, dropping the callback and user data; on a loader that
+  // is in the pool already it only logs a warning.
   void Dispose();
 
   AssetLoader(const AssetLoader&) = delete;
@@ -41,6 +46,9 @@ class AssetLoader {
  private:
   AssetLoader() = default;
   friend struct AssetLoaderPool;
+  template <class>
+  friend class RecordPool;
+  bool inPool_ = false;  // written by its pool only: whether it is free
 };
 
 }  // namespace brio

@@ -3,6 +3,7 @@
 #include <brio/assets/asset_bundle_wrapper.h>
 #include <brio/assets/detail/record_pool.h>
 #include <brio/assets/template_asset.h>
+#include <brio/core/log.h>
 #include <brio/engine/spawn.h>
 #include <brio/engine/log.h>
 
@@ -26,6 +27,10 @@ AssetWrapper* AssetWrapper::Get(AssetBundleWrapper* bundle, engine::Object* asse
 }
 
 void AssetWrapper::Dispose() {
+  if (RecordPool<AssetWrapper>::IsFree(this)) {
+    Log::Warn("AssetWrapper.Dispose: the handle is in the pool already; the second Dispose is ignored");
+    return;
+  }
   owned_.reset();  // a pooled handle must not keep a resource alive
   AssetWrapperPool::Instance().Put(this);
 }

@@ -28,6 +28,9 @@
 
 namespace brio {
 
+template <class T>
+class RecordPool;
+
 class AssetBundleWrapper;
 
 class AssetWrapper {
@@ -36,7 +39,9 @@ class AssetWrapper {
   // (the bundle owns it); `owned` keeps an asset without bundle alive.
   static AssetWrapper* Get(AssetBundleWrapper* bundle, engine::Object* asset,
                            std::shared_ptr<engine::Object> owned = nullptr);
-  // Back to the pool; the caller must not use the handle afterwards.
+  // Back to the pool; the caller must not use the handle afterwards. A
+  // handle that is in the pool already stays there once: a second Dispose
+  // only logs a warning.
   void Dispose();
 
   // The record the asset came from; null without one, or once that record
@@ -116,6 +121,8 @@ class AssetWrapper {
  private:
   AssetWrapper() = default;
   friend struct AssetWrapperPool;
+  template <class>
+  friend class RecordPool;
 
   void RegisterOwner(engine::Object* owner) const;
   // Instantiates the template and names the copy; brio::Error on failure.
@@ -133,6 +140,7 @@ class AssetWrapper {
   uint32_t bundleGeneration_ = 0;
   engine::Weak<engine::Object> asset_;
   std::shared_ptr<engine::Object> owned_;  // only for handles without a bundle
+  bool inPool_ = false;  // written by its pool only: whether it is free
 };
 
 }  // namespace brio

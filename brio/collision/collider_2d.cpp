@@ -35,7 +35,7 @@ void Collider2D::set_euler(engine::Vector3 degrees) { transform().set_eulerDegre
 
 bool Collider2D::IsIntersect(Collider2D&) { return false; }
 
-bool Collider2D::Raycast(const Ray&, engine::Vector3& point) {
+bool Collider2D::Raycast(const engine::Ray&, engine::Vector3& point) {
   point = engine::Vector3::zero();
   return false;
 }

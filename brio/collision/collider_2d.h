@@ -28,8 +28,8 @@
 
 #include <brio/collision/collider_2d_shape.h>
 #include <brio/collision/multicast.h>
-#include <brio/collision/ray.h>
-#include <brio/collision/rect.h>
+#include <brio/engine/math/ray.h>
+#include <brio/engine/math/rect.h>
 #include <brio/core/better_list.h>
 #include <brio/engine/component.h>
 #include <brio/engine/math/vector3.h>
@@ -71,12 +71,12 @@ class Collider2D : public engine::Behaviour {
   void set_euler(engine::Vector3 degrees);
 
   // Bounds on the ground plane, as of the last ReComputeBound.
-  virtual Rect boundry() const { return {}; }
+  virtual engine::Rect boundry() const { return {}; }
   virtual ECollider2DShape GetShape() const { return ECollider2DShape::None; }
   virtual bool IsIntersect(Collider2D& other);
   // The first point where the ray meets the shape; `point` is (0, 0, 0) on
   // a miss.
-  virtual bool Raycast(const Ray& ray, engine::Vector3& point);
+  virtual bool Raycast(const engine::Ray& ray, engine::Vector3& point);
   // Clears the changed flag; shapes then recompute their bounds.
   virtual void ReComputeBound();
 

@@ -37,7 +37,7 @@ bool ColliderCircle::IsIntersect(Collider2D& other) {
   }
 }
 
-bool ColliderCircle::Raycast(const Ray& ray, Vector3& point) {
+bool ColliderCircle::Raycast(const engine::Ray& ray, Vector3& point) {
   point = Vector3::zero();
   const Vector3 o = ray.origin;
   const Vector3 d = ray.direction;

@@ -12,19 +12,19 @@ class ColliderCircle : public Collider2D {
   // Sets the local radius; the bounds follow on the next pass.
   void set_radis(float radius);
 
-  Rect boundry() const override { return boundryImpl; }
+  engine::Rect boundry() const override { return boundryImpl; }
   ECollider2DShape GetShape() const override { return ECollider2DShape::Circle; }
   // Against a circle: the centres are closer than the sum of the radii
   // (touching circles do not intersect). Against a box: the box decides.
   bool IsIntersect(Collider2D& other) override;
   // Against the sphere of radius radis() around the position, in 3D. An
   // origin inside the sphere misses: the test reports where a ray enters.
-  bool Raycast(const Ray& ray, engine::Vector3& point) override;
+  bool Raycast(const engine::Ray& ray, engine::Vector3& point) override;
   void ReComputeBound() override;
 
  protected:
   float _radius = 1.0f;
-  Rect boundryImpl;
+  engine::Rect boundryImpl;
 };
 
 }  // namespace brio

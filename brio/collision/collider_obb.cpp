@@ -87,7 +87,7 @@ bool ColliderOBB::IntersectsBox(const ColliderOBB& box) const {
   return true;
 }
 
-bool ColliderOBB::Raycast(const Ray& ray, Vector3& point) {
+bool ColliderOBB::Raycast(const engine::Ray& ray, Vector3& point) {
   point = Vector3::zero();
   // The outline on the plane, as (x, z) pairs in the order 0, 1, 3, 2.
   const std::array<Vector3, 4> outline{vertexs[0], vertexs[1], vertexs[3], vertexs[2]};
@@ -145,7 +145,7 @@ void ColliderOBB::ReComputeBound() {
     maxX = std::max(maxX, vertexs[i].x);
     maxZ = std::max(maxZ, vertexs[i].z);
   }
-  boundryImpl = Rect::MinMax({minX, minZ}, {maxX, maxZ});
+  boundryImpl = engine::Rect::MinMax({minX, minZ}, {maxX, maxZ});
 }
 
 }  // namespace brio

@@ -19,7 +19,7 @@ class ColliderOBB : public Collider2D {
   // The bounds follow on the next pass.
   void set_size(engine::Vector3 size);
 
-  Rect boundry() const override { return boundryImpl; }
+  engine::Rect boundry() const override { return boundryImpl; }
   ECollider2DShape GetShape() const override { return ECollider2DShape::OBB; }
   // Against a circle: the circle's centre in the box's frame, turned only by
   // the box's rotation about the vertical, closer to the box than the
@@ -32,7 +32,7 @@ class ColliderOBB : public Collider2D {
   // itself. An origin inside the box misses, as it does for the circle: the
   // test reports where a ray enters a shape. A ray that runs straight up or
   // down (no direction on the plane) never enters, and misses.
-  bool Raycast(const Ray& ray, engine::Vector3& point) override;
+  bool Raycast(const engine::Ray& ray, engine::Vector3& point) override;
   // The corners in world space and the bounds around them.
   void ReComputeBound() override;
 
@@ -40,7 +40,7 @@ class ColliderOBB : public Collider2D {
 
  protected:
   engine::Vector3 _size = engine::Vector3::one();
-  Rect boundryImpl;
+  engine::Rect boundryImpl;
 
  private:
   // Half the scaled size on x and z.

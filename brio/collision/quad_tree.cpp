@@ -9,11 +9,11 @@
 namespace brio {
 namespace {
 
-bool ZeroSize(const Rect& rect) { return rect.width * rect.width + rect.height * rect.height < 1e-10f; }
+bool ZeroSize(const engine::Rect& rect) { return rect.width * rect.width + rect.height * rect.height < 1e-10f; }
 
 }  // namespace
 
-QuadTree::QuadTree(int32_t layer, Rect area, int32_t size, float splitThreshold)
+QuadTree::QuadTree(int32_t layer, engine::Rect area, int32_t size, float splitThreshold)
     : boundry(area), maxSize(size), threshold(splitThreshold), layer_(layer) {
   if (ZeroSize(area)) engine::EngineLog::Write(engine::LogType::Error, "Radius of the boundry cannot be zero.");
   canDivided = threshold < boundry.width && threshold < boundry.height;
@@ -22,7 +22,7 @@ QuadTree::QuadTree(int32_t layer, Rect area, int32_t size, float splitThreshold)
 bool QuadTree::Overlaps(const Collider2D& node) const { return boundry.Overlaps(node.boundry()); }
 
 bool QuadTree::Add(Collider2D& node) {
-  const Rect bounds = node.boundry();
+  const engine::Rect bounds = node.boundry();
   if (ZeroSize(bounds) || !boundry.Overlaps(bounds)) return false;
   // Whichever leaf takes it, searches from here must reach that far.
   Widen(bounds);
@@ -49,7 +49,7 @@ bool QuadTree::Add(Collider2D& node) {
   return false;
 }
 
-void QuadTree::Widen(const Rect& bounds) {
+void QuadTree::Widen(const engine::Rect& bounds) {
   largestWidth_ = std::max(largestWidth_, bounds.width);
   largestHeight_ = std::max(largestHeight_, bounds.height);
 }
@@ -73,10 +73,10 @@ void QuadTree::SubDivide() {
     const float h = boundry.height * 0.5f;
     const float x = boundry.x;
     const float y = boundry.y;
-    childs[0] = std::make_unique<QuadTree>(layer_, Rect{x, y, w, h}, maxSize, threshold);
-    childs[1] = std::make_unique<QuadTree>(layer_, Rect{x + w, y, w, h}, maxSize, threshold);
-    childs[2] = std::make_unique<QuadTree>(layer_, Rect{x, y + h, w, h}, maxSize, threshold);
-    childs[3] = std::make_unique<QuadTree>(layer_, Rect{x + w, y + h, w, h}, maxSize, threshold);
+    childs[0] = std::make_unique<QuadTree>(layer_, engine::Rect{x, y, w, h}, maxSize, threshold);
+    childs[1] = std::make_unique<QuadTree>(layer_, engine::Rect{x + w, y, w, h}, maxSize, threshold);
+    childs[2] = std::make_unique<QuadTree>(layer_, engine::Rect{x, y + h, w, h}, maxSize, threshold);
+    childs[3] = std::make_unique<QuadTree>(layer_, engine::Rect{x + w, y + h, w, h}, maxSize, threshold);
   }
   divided = true;
 }
@@ -84,13 +84,13 @@ void QuadTree::SubDivide() {
 void QuadTree::Query(const Collider2D& search, BetterList<Collider2D*>& output) const {
   // A collider overlapping `area` is held by a leaf that overlaps the
   // collider, so that leaf lies within the collider's size of `area`.
-  const Rect area = search.boundry();
-  const Rect reach{area.x - largestWidth_, area.y - largestHeight_, area.width + 2 * largestWidth_,
+  const engine::Rect area = search.boundry();
+  const engine::Rect reach{area.x - largestWidth_, area.y - largestHeight_, area.width + 2 * largestWidth_,
                    area.height + 2 * largestHeight_};
   QueryArea(area, reach, output);
 }
 
-void QuadTree::QueryArea(const Rect& area, const Rect& reach, BetterList<Collider2D*>& output) const {
+void QuadTree::QueryArea(const engine::Rect& area, const engine::Rect& reach, BetterList<Collider2D*>& output) const {
   if ((!root && nodes.Count() == 0) || !boundry.Overlaps(reach)) return;
   if (root) {
     if (nodes.Count() != 0) return;

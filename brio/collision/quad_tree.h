@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-#include <brio/collision/rect.h>
+#include <brio/engine/math/rect.h>
 #include <brio/core/better_list.h>
 
 namespace brio {
@@ -26,7 +26,7 @@ class QuadTree {
  public:
   // A zero-sized area is logged ("Radius of the boundry cannot be zero.")
   // and the node is built anyway.
-  QuadTree(int32_t layer, Rect boundry, int32_t size, float threshold);
+  QuadTree(int32_t layer, engine::Rect boundry, int32_t size, float threshold);
 
   int32_t layer() const { return layer_; }
 
@@ -38,14 +38,14 @@ class QuadTree {
   bool Add(Collider2D& node);
   // Makes searches from this node reach colliders of bounds this large
   // (the pass calls it when a held collider grew without leaving its leaf).
-  void Widen(const Rect& bounds);
+  void Widen(const engine::Rect& bounds);
   // Removes the collider from this node's own list; false when it is not there.
   bool Remove(Collider2D& node);
   // Appends the live colliders whose bounds overlap those of `search`
   // (`search` itself included); no duplicate test on `output`.
   void Query(const Collider2D& search, BetterList<Collider2D*>& output) const;
 
-  Rect boundry;
+  engine::Rect boundry;
   BetterList<Collider2D*> nodes;
   bool root = false;
   bool divided = false;
@@ -58,7 +58,7 @@ class QuadTree {
   void SubDivide();
   bool OfferToChildren(Collider2D& node);
   // `reach`: the area grown by the largest bounds below the first node.
-  void QueryArea(const Rect& area, const Rect& reach, BetterList<Collider2D*>& output) const;
+  void QueryArea(const engine::Rect& area, const engine::Rect& reach, BetterList<Collider2D*>& output) const;
 
   int32_t layer_;
   // The largest width and height of any bounds placed below this node

@@ -27,7 +27,7 @@
 
 #include <brio/collision/collider_2d.h>
 #include <brio/collision/quad_tree.h>
-#include <brio/collision/rect.h>
+#include <brio/engine/math/rect.h>
 #include <brio/core/better_list.h>
 #include <brio/core/mono_singleton.h>
 
@@ -43,7 +43,7 @@ class SysCollider2D : public MonoSingleton<SysCollider2D> {
   // Every registered collider, in registration order.
   BetterList<Collider2D*> colliders;
   // The area of every layer's top node.
-  Rect quad{-1000.0f, -1000.0f, 2000.0f, 2000.0f};
+  engine::Rect quad{-1000.0f, -1000.0f, 2000.0f, 2000.0f};
   int32_t maxSize = 20;
   float threshold = 5.0f;
   // One top node per layer, made on first use.

@@ -1,5 +1,7 @@
 #include <brio/core/notify_message.h>
 
+#include <brio/core/log.h>
+
 namespace brio {
 
 NotifyMessage* NotifyMessage::Create(std::string name) {
@@ -8,6 +10,10 @@ NotifyMessage* NotifyMessage::Create(std::string name) {
   return message;
 }
 
-void NotifyMessage::Dispose() { PoolOf<NotifyMessage>().push_back(this); }
+void NotifyMessage::Dispose() { Return(this); }
+
+void NotifyMessage::WarnDisposedTwice() const {
+  Log::Warn("NotifyMessage.Dispose:", name_, "is in its pool already; the second Dispose is ignored");
+}
 
 }  // namespace brio

@@ -17,8 +17,9 @@
 // disposes it after delivery, so a sender never disposes what it posted.
 // Dispose() pushes the message back onto its class's pool without clearing
 // it; it keeps its last name and arguments until the next Create overwrites
-// them. Dispose exactly once per Create: twice would hand one object to two
-// senders.
+// them. Dispose exactly once per Create: a second Dispose of a message that
+// is in its pool already does nothing but log a warning, so the pool never
+// hands one object to two senders.
 //
 // Receivers read name() and test the concrete class to reach the arguments:
 //   if (auto* m = dynamic_cast<const NotifyMessageGenericT1*>(&message)) use(m->arg1());
@@ -27,6 +28,7 @@
 #include <any>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,8 @@ class NotifyMessage {
   const std::string& name() const { return name_; }
   // Back to this class's pool, as it is.
   virtual void Dispose();
+  // Whether the message is free in its pool (disposed and not created again).
+  bool inPool() const { return inPool_; }
 
  protected:
   NotifyMessage() = default;
@@ -53,10 +57,17 @@ class NotifyMessage {
   struct Pool {
     std::vector<C*> free;
   };
+  // This module's link to the process's pool of C, found on first use (the
+  // pools are main-thread only, so the link needs no guard).
   template <class C>
   static std::vector<C*>& PoolOf() {
-    static std::vector<C*>& free = ProcessShared<Pool<C>>().free;
-    return free;
+    static std::vector<C*>* free = nullptr;
+    if (free == nullptr) [[unlikely]] free = &FindPool<C>();
+    return *free;
+  }
+  template <class C>
+  [[gnu::cold, gnu::noinline]] static std::vector<C*>& FindPool() {
+    return ProcessShared<Pool<C>>().free;
   }
   // The most recently disposed instance of C, or a new one.
   template <class C>
@@ -65,24 +76,46 @@ class NotifyMessage {
     if (free.empty()) return new C();
     C* message = free.back();
     free.pop_back();
+    static_cast<NotifyMessage*>(message)->inPool_ = false;
     return message;
+  }
+  // Pushes `message` onto C's pool unless it is there already.
+  template <class C>
+  static void Return(C* message) {
+    NotifyMessage& base = *message;
+    if (base.inPool_) [[unlikely]] {
+      base.WarnDisposedTwice();
+      return;
+    }
+    base.inPool_ = true;
+    PoolOf<C>().push_back(message);
   }
 
   std::string name_;
+
+ private:
+  void WarnDisposedTwice() const;
+  bool inPool_ = false;
 };
 
 // The arguments and the pool of one concrete message class `Self`.
 template <class Self, class... Args>
 class PooledNotifyMessage : public NotifyMessage {
  public:
-  static Self* Create(std::string name, Args... args) {
+  // Takes the name and the arguments as they come and stores each straight
+  // into the pooled object (a value for an object-typed argument is made in
+  // place inside its std::any), so posting copies nothing twice.
+  template <class Name, class... Values>
+    requires(sizeof...(Values) == sizeof...(Args) && std::is_assignable_v<std::string&, Name &&> &&
+             (std::is_constructible_v<Args, Values &&> && ...))
+  static Self* Create(Name&& name, Values&&... args) {
     Self* message = Take<Self>();
-    message->name_ = std::move(name);
-    message->args_ = std::forward_as_tuple(std::move(args)...);  // element-wise move
+    message->name_ = std::forward<Name>(name);
+    message->Assign(std::index_sequence_for<Args...>{}, std::forward<Values>(args)...);
     return message;
   }
 
-  void Dispose() override { PoolOf<Self>().push_back(static_cast<Self*>(this)); }
+  void Dispose() override { Return(static_cast<Self*>(this)); }
 
   const auto& arg1() const requires(sizeof...(Args) >= 1) { return std::get<0>(args_); }
   const auto& arg2() const requires(sizeof...(Args) >= 2) { return std::get<1>(args_); }
@@ -94,6 +127,19 @@ class PooledNotifyMessage : public NotifyMessage {
   PooledNotifyMessage() = default;
 
  private:
+  template <size_t... I, class... Values>
+  void Assign(std::index_sequence<I...>, Values&&... values) {
+    (Store(std::get<I>(args_), std::forward<Values>(values)), ...);
+  }
+  template <class Slot, class Value>
+  static void Store(Slot& slot, Value&& value) {
+    if constexpr (std::is_same_v<Slot, std::any> && !std::is_same_v<std::decay_t<Value>, std::any>) {
+      slot.template emplace<std::decay_t<Value>>(std::forward<Value>(value));
+    } else {
+      slot = std::forward<Value>(value);
+    }
+  }
+
   std::tuple<Args...> args_;
 };
 

@@ -6,6 +6,21 @@
 #include <brio/core/log.h>
 
 namespace brio {
+namespace {
+
+// Kept out of the delivery loop, which stays small: an observer's failure
+// is logged with its message, and the walk goes on.
+[[gnu::cold, gnu::noinline]] void LogObserverFailure() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    Log::Error(error.what());
+  } catch (...) {
+    Log::Error("unknown exception");
+  }
+}
+
+}  // namespace
 
 // ---- NotifyChannel ----------------------------------------------------------
 
@@ -14,7 +29,7 @@ SysNotify::NotifyChannel::~NotifyChannel() { DropQueue(); }
 void SysNotify::NotifyChannel::AddObserver(IObserver* observer) { observers.Add(observer); }
 
 void SysNotify::NotifyChannel::RemoveObserver(IObserver* observer) {
-  if (observer != nullptr && observer == current) {
+  if (observer != nullptr && observer == current()) {
     bCurrentElementRemoved = true;
     return;
   }
@@ -27,46 +42,45 @@ void SysNotify::NotifyChannel::RemoveObserver(IObserver* observer) {
 }
 
 void SysNotify::NotifyChannel::Notify(NotifyMessage* message) {
-  messages.push_back(message);
-  // A run further up the stack delivers it in its turn.
-  if (messages.size() - head > 1) return;
-  DeliverQueue();
-}
-
-void SysNotify::NotifyChannel::DeliverQueue() {
+  if (running) {
+    // A run further up the stack delivers it in its turn.
+    messages.push_back(message);
+    return;
+  }
+  // The message that starts a run is delivered without passing through the
+  // queue: the queue holds only what is posted during the run.
+  running = true;
   int32_t delivered = 0;
-  while (head < messages.size()) {
-    NotifyMessage* message = messages[head];
+  for (;;) {
     DeliverToEveryObserver(*message);
-    ++head;
     message->Dispose();
-    if (++delivered == DeadLoopLimit) {
-      Log::Error("May be in dead loop");
-      DropQueue();
+    if (++delivered == DeadLoopLimit) [[unlikely]] {
+      StopDeadLoop();
       break;
     }
+    if (head == messages.size()) break;
+    message = messages[head++];
   }
   messages.clear();  // keeps the capacity: a steady stream allocates nothing
   head = 0;
-  current = nullptr;
+  running = false;
 }
 
-// Walks by index, reading the length afresh at every step: observers added
-// during the walk are called too, and the one removed in its own call is
-// taken out here once its call has returned.
-void SysNotify::NotifyChannel::DeliverToEveryObserver(const NotifyMessage& message) {
+// Walks by index, reading the length (and the array, which an observer may
+// make grow) afresh at every step: observers added during the walk are
+// called too, and the one removed in its own call is taken out here once
+// its call has returned. The flag is clear whenever a call starts: it is
+// only ever set during a call, and cleared where it is acted on.
+inline void SysNotify::NotifyChannel::DeliverToEveryObserver(const NotifyMessage& message) {
   walkIndex = 0;
   while (walkIndex < observers.Count()) {
-    bCurrentElementRemoved = false;
-    current = observers[walkIndex];
     try {
-      current->OnNotify(message);
-    } catch (const std::exception& error) {
-      Log::Error(error.what());
+      observers.buffer()[static_cast<size_t>(walkIndex)]->OnNotify(message);
     } catch (...) {
-      Log::Error("unknown exception");
+      LogObserverFailure();
     }
-    if (bCurrentElementRemoved) {
+    if (bCurrentElementRemoved) [[unlikely]] {
+      bCurrentElementRemoved = false;
       observers.RemoveAt(walkIndex);
     } else {
       ++walkIndex;
@@ -75,9 +89,17 @@ void SysNotify::NotifyChannel::DeliverToEveryObserver(const NotifyMessage& messa
   walkIndex = -1;
 }
 
-// Queued messages that will never be delivered are destroyed, not pooled.
+void SysNotify::NotifyChannel::StopDeadLoop() {
+  Log::Error("May be in dead loop");
+  DropQueue();
+}
+
+// Queued messages that will never be delivered are destroyed, not pooled;
+// one that a sender disposed after posting it belongs to its pool.
 void SysNotify::NotifyChannel::DropQueue() {
-  for (size_t i = head; i < messages.size(); ++i) delete messages[i];
+  for (size_t i = head; i < messages.size(); ++i) {
+    if (!messages[i]->inPool()) delete messages[i];
+  }
   messages.clear();
   head = 0;
 }
@@ -86,21 +108,32 @@ void SysNotify::NotifyChannel::DropQueue() {
 
 SysNotify::NotifyChannel& SysNotify::AddChannel(int64_t id) { return id2channel[id]; }
 
+// Senders tend to post many messages on one channel in a row: the last
+// channel found is remembered. Channels are never removed and the map's
+// nodes never move, so the remembered one stays valid.
+SysNotify::NotifyChannel* SysNotify::FindChannel(int64_t id) {
+  if (lastChannel != nullptr && lastId == id) return lastChannel;
+  auto found = id2channel.find(id);
+  if (found == id2channel.end()) return nullptr;
+  lastId = id;
+  lastChannel = &found->second;
+  return lastChannel;
+}
+
 void SysNotify::AddObserver(int64_t id, IObserver* observer) { AddChannel(id).AddObserver(observer); }
 
 void SysNotify::RemoveObserver(int64_t id, IObserver* observer) {
-  auto found = id2channel.find(id);
-  if (found != id2channel.end()) found->second.RemoveObserver(observer);
+  if (NotifyChannel* channel = FindChannel(id)) channel->RemoveObserver(observer);
 }
 
 void SysNotify::Notify(int64_t id, NotifyMessage* message) {
   if (message == nullptr) return;
-  auto found = id2channel.find(id);
-  if (found == id2channel.end()) {
+  NotifyChannel* channel = FindChannel(id);
+  if (channel == nullptr) {
     message->Dispose();
     return;
   }
-  found->second.Notify(message);
+  channel->Notify(message);
 }
 
 void SysNotify::Notify(int64_t id, std::string name) { Notify(id, NotifyMessage::Create(std::move(name))); }

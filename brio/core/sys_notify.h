@@ -70,17 +70,21 @@ class SysNotify : public MonoSingleton<SysNotify> {
     // Messages of one delivery run after which the channel is taken to loop.
     static constexpr int32_t DeadLoopLimit = 1002;
 
-    void DeliverQueue();
     void DeliverToEveryObserver(const NotifyMessage& message);
+    [[gnu::cold, gnu::noinline]] void StopDeadLoop();
     void DropQueue();
 
     BetterList<IObserver*> observers;
-    // FIFO: messages[head] is the message being delivered.
+    // FIFO of the messages posted during the running delivery run, waiting
+    // for their turn; messages[head] is the next one.
     std::vector<NotifyMessage*> messages;
     size_t head = 0;
-    IObserver* current = nullptr;
-    bool bCurrentElementRemoved = false;
-    int32_t walkIndex = -1;  // index of `current` during a walk
+    // The observer whose OnNotify is running, or null between calls.
+    IObserver* current() const { return walkIndex >= 0 ? observers.buffer()[static_cast<size_t>(walkIndex)] : nullptr; }
+
+    bool running = false;  // a delivery run is in progress on this channel
+    bool bCurrentElementRemoved = false;  // current() asked to be removed in its own call
+    int32_t walkIndex = -1;  // index of current() during a walk, else -1
   };
 
   void AddObserver(int64_t id, IObserver* observer);
@@ -99,8 +103,12 @@ class SysNotify : public MonoSingleton<SysNotify> {
 
  private:
   NotifyChannel& AddChannel(int64_t id);
+  // The channel of `id`, or null when nobody ever observed it.
+  NotifyChannel* FindChannel(int64_t id);
 
   std::unordered_map<int64_t, NotifyChannel> id2channel;
+  int64_t lastId = 0;  // the id of lastChannel
+  NotifyChannel* lastChannel = nullptr;
 };
 
 }  // namespace brio

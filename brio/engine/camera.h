@@ -10,12 +10,6 @@
 
 namespace brio::engine {
 
-struct Ray {
-  Vector3 origin;
-  Vector3 direction;  // unit length
-  Vector3 PointAt(float distance) const { return origin + direction * distance; }
-};
-
 class Camera : public Behaviour {
  public:
   bool orthographic = true;

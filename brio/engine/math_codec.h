@@ -1,6 +1,6 @@
 #pragma once
 // Field serialisation of the math types: each is a list of its numbers in
-// component order ([x, y, z], [x, y, z, w], [r, g, b, a]).
+// component order ([x, y, z], [x, y, z, w], [r, g, b, a], [x, y, width, height]).
 #include <array>
 #include <string>
 
@@ -69,6 +69,15 @@ struct Codec<Color> {
   static void Read(const DataNode& node, Color& c, ReadContext& context) {
     auto f = detail::ReadFloats<4>(node, context);
     c = {f[0], f[1], f[2], f[3]};
+  }
+};
+
+template <>
+struct Codec<Rect> {
+  static DataNode Write(Rect& r, WriteContext&) { return detail::WriteFloats<4>({r.x, r.y, r.width, r.height}); }
+  static void Read(const DataNode& node, Rect& r, ReadContext& context) {
+    auto f = detail::ReadFloats<4>(node, context);
+    r = {f[0], f[1], f[2], f[3]};
   }
 };
 

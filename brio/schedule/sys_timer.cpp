@@ -58,11 +58,19 @@ void SysTimer::RemoveAllTimers() {
 void SysTimer::OnUpdate() {
   if (elements.Count() == 0) return;
   const float delta = engine::Time::unscaledDeltaTime();
+  // Survivors go to `ticked` one by one: make room for all of them at once.
+  ticked.Reserve(ticked.Count() + elements.Count());
   while (elements.Count() > 0) {
     Timer* timer = elements.Pop();
+    timer->elapsed -= delta;
+    if (timer->elapsed > 0.0f && timer->times != 0) [[likely]] {
+      // Not due: no callback runs, so nothing can remove or add a timer
+      // meanwhile, and the timer goes on as it is.
+      ticked.Add(timer);
+      continue;
+    }
     currentElement = timer;
     bCurrentElementRemoved = false;
-    timer->elapsed -= delta;
     if (timer->elapsed <= 0.0f) timer->Invoke();
     if (timer->times == 0 || bCurrentElementRemoved) {
       Recycle(timer);

@@ -7,32 +7,34 @@
 
 namespace brio {
 
-std::shared_ptr<WaitRunOnThread> WaitRunOnThread::Get(Action action) {
-  std::shared_ptr<WaitRunOnThread> wait(new WaitRunOnThread());
-  engine::ThreadPool::Queue([wait, action = std::move(action)] {
+WaitRunOnThread::WaitRunOnThread(Action action) : outcome_(std::make_shared<Outcome>()) {
+  engine::ThreadPool::Queue([outcome = outcome_, action = std::move(action)] {
     try {
       if (action) action();
     } catch (const std::exception& error) {
       engine::EngineLog::Exception(error);
-      wait->_error = error.what();
+      outcome->error = error.what();
     } catch (...) {
       engine::EngineLog::Write(engine::LogType::Exception, "unknown exception");
-      wait->_error = "unknown exception";
+      outcome->error = "unknown exception";
     }
-    wait->done_.store(true, std::memory_order_release);
-    wait->done_.notify_all();
+    outcome->done.store(true, std::memory_order_release);
+    outcome->done.notify_all();
   });
-  return wait;
+}
+
+std::shared_ptr<WaitRunOnThread> WaitRunOnThread::Get(Action action) {
+  return std::make_shared<WaitRunOnThread>(std::move(action));
 }
 
 const std::string& WaitRunOnThread::error() const {
   static const std::string kEmpty;
   // Before done is published, the worker may still be writing the message.
-  return done() ? _error : kEmpty;
+  return done() ? outcome_->error : kEmpty;
 }
 
 void WaitRunOnThread::Wait() const {
-  while (!done_.load(std::memory_order_acquire)) done_.wait(false, std::memory_order_acquire);
+  while (!outcome_->done.load(std::memory_order_acquire)) outcome_->done.wait(false, std::memory_order_acquire);
 }
 
 }  // namespace brio

@@ -2,7 +2,13 @@
 // and handles that outlive their bundle.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "asset_fixture.h"
+#include <brio/assets/asset_loader.h>
 #include <brio/engine/content/text_file.h>
 #include <brio/engine/scene_object.h>
 #include "support/log_capture.h"
@@ -19,6 +25,8 @@ class BundleRecordTest : public AssetTest {
     Add("Assets/Game/Hero.txt", "hero");
     Add("Assets/Game/Level.bytes", "level");
     Add("Assets/Other/Thing.txt", "thing");
+    Add("Resources/Data/First.bytes", "first");
+    Add("Resources/Data/Second.bytes", "second");
     Build();
   }
 };
@@ -125,6 +133,62 @@ TEST_F(BundleRecordTest, HandlesWithoutBundleRegisterNothing) {
   loose->Release(user);
   EXPECT_EQ(loose->bundle(), nullptr);
   loose->Dispose();
+}
+
+TEST_F(BundleRecordTest, AResourceHandleDisposedTwiceIsPooledOnceSoTheNextLoadsKeepTheirOwnAssets) {
+  AssetWrapper* handle = SysAsset::LoadResource("Data/First");
+  ASSERT_NE(handle, nullptr);
+  handle->Dispose();
+  LogCapture log;
+  handle->Dispose();
+  EXPECT_EQ(log.OfType(engine::LogType::Warning).size(), 1u);
+  EXPECT_TRUE(log.Contains("AssetWrapper.Dispose"));
+
+  AssetWrapper* first = SysAsset::LoadResource("Data/First");
+  AssetWrapper* second = SysAsset::LoadResource("Data/Second");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->Require<engine::TextFile>()->text(), "first");
+  EXPECT_EQ(second->Require<engine::TextFile>()->text(), "second");
+  first->Dispose();
+  second->Dispose();
+}
+
+// Every pooled record of the asset system: a second Dispose of a record that
+// is in its pool already changes nothing but a warning, so the next two
+// records taken are two different ones.
+struct PooledRecord {
+  const char* name;
+  std::function<void*()> take;
+  std::function<void(void*)> dispose;
+};
+
+TEST_F(BundleRecordTest, EveryPooledRecordDisposedTwiceIsHandedOutOnce) {
+  auto text = std::make_shared<engine::TextFile>("Loose", AssetKind::Text, std::vector<uint8_t>{'x'});
+  const PooledRecord records[] = {
+      {"AssetWrapper", [&] { return static_cast<void*>(AssetWrapper::Get(nullptr, text.get(), text)); },
+       [](void* record) { static_cast<AssetWrapper*>(record)->Dispose(); }},
+      {"AssetBundleWrapper", [] { return static_cast<void*>(AssetBundleWrapper::Get("loose.ab", nullptr)); },
+       [](void* record) { static_cast<AssetBundleWrapper*>(record)->Dispose(); }},
+      {"AssetLoader", [] { return static_cast<void*>(AssetLoader::Get()); },
+       [](void* record) { static_cast<AssetLoader*>(record)->Dispose(); }},
+  };
+  for (const PooledRecord& record : records) {
+    SCOPED_TRACE(record.name);
+    void* disposed = record.take();
+    record.dispose(disposed);
+    LogCapture log;
+    record.dispose(disposed);
+    EXPECT_EQ(log.OfType(engine::LogType::Warning).size(), 1u);
+    EXPECT_TRUE(log.Contains(std::string(record.name) + ".Dispose"));
+    void* next = record.take();
+    void* another = record.take();
+    EXPECT_EQ(next, disposed);
+    EXPECT_NE(another, disposed);
+    record.dispose(next);
+    record.dispose(another);
+  }
 }
 
 TEST_F(BundleRecordTest, ACloneOfAnAssetOwnsTheBundleWhileItLives) {

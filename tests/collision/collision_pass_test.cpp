@@ -128,7 +128,7 @@ TEST_F(CollisionPass, ServiceTakesItsSettingsFromItsTemplate) {
   auto* inside = Circle("Inside", 50, 50, 1);
   brio::test::LogCapture logs;
   auto* outside = Circle("Outside", -50, 50, 1);
-  EXPECT_EQ(Service().quad, (brio::Rect{0, 0, 100, 100}));
+  EXPECT_EQ(Service().quad, (brio::engine::Rect{0, 0, 100, 100}));
   EXPECT_EQ(Service().maxSize, 3);
   EXPECT_FLOAT_EQ(Service().threshold, 10.0f);
   EXPECT_EQ(Service().sceneObject().name(), "SysCollider2D");

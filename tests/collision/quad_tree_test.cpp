@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 using brio::QuadTree;
-using brio::Rect;
+using brio::engine::Rect;
 
 class QuadTrees : public brio::test::CollisionTest {
  protected:

@@ -12,7 +12,7 @@
 
 namespace {
 
-using brio::Ray;
+using brio::engine::Ray;
 using brio::engine::Vector3;
 
 class Raycasts : public brio::test::CollisionTest {};

@@ -12,7 +12,7 @@ using brio::Collider2D;
 using brio::ColliderCircle;
 using brio::ColliderOBB;
 using brio::ECollider2DShape;
-using brio::Rect;
+using brio::engine::Rect;
 using brio::engine::Vector3;
 
 class Shapes : public brio::test::CollisionTest {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <string>
+
+#include "support/log_capture.h"
 
 using namespace brio;
 
@@ -77,6 +80,42 @@ TEST(NotifyMessage, TypedAndObjectTypedClassesCarryEveryArgumentInOrder) {
   auto* four = NotifyMessageGenericT1T2T3T4::Create("MsgOnFour", 1, 2, 3, 4);
   EXPECT_EQ(std::any_cast<int>(four->arg4()), 4);
   for (NotifyMessage* message : std::initializer_list<NotifyMessage*>{typed, pair, five, four}) message->Dispose();
+}
+
+// Each message class's pool: a second Dispose of a message that is in its
+// pool already changes nothing but a warning, so the next two Create calls
+// give two different messages.
+struct MessageClass {
+  const char* name;
+  std::function<NotifyMessage*()> create;
+};
+
+TEST(NotifyMessage, AMessageDisposedTwiceIsPooledOnceAndTheNextTwoCreatesDiffer) {
+  const MessageClass classes[] = {
+      {"NotifyMessage", [] { return NotifyMessage::Create("MsgOnPlain"); }},
+      {"NotifyMessageGenericT1", [] { return NotifyMessageGenericT1::Create("MsgOnOne", 1); }},
+      {"NotifyMessageGenericT1T2T3T4T5", [] { return NotifyMessageGenericT1T2T3T4T5::Create("MsgOnFive", 1, 2, 3, 4, 5); }},
+      {"NotifyMessageT1<int>", [] { return NotifyMessageT1<int>::Create("MsgOnInt", 1); }},
+      {"NotifyMessageT1T2T3<int, std::string, double>",
+       [] { return NotifyMessageT1T2T3<int, std::string, double>::Create("MsgOnTyped", 1, "two", 3.0); }},
+  };
+  for (const MessageClass& messageClass : classes) {
+    SCOPED_TRACE(messageClass.name);
+    NotifyMessage* disposed = messageClass.create();
+    disposed->Dispose();
+    EXPECT_TRUE(disposed->inPool());
+    test::LogCapture log;
+    disposed->Dispose();
+    EXPECT_EQ(log.OfType(engine::LogType::Warning).size(), 1u);
+    EXPECT_TRUE(log.Contains("NotifyMessage.Dispose: " + disposed->name()));
+    NotifyMessage* next = messageClass.create();
+    NotifyMessage* another = messageClass.create();
+    EXPECT_EQ(next, disposed);
+    EXPECT_NE(another, disposed);
+    EXPECT_FALSE(next->inPool());
+    next->Dispose();
+    another->Dispose();
+  }
 }
 
 }  // namespace

@@ -103,6 +103,6 @@ TEST(StringKit, Base64RoundTripsAnyText) {
 
 TEST(StringKit, FromBase64SkipsLineBreaksAndRejectsMalformedText) {
   EXPECT_EQ(StringKit::FromBase64(" Zm9v\r\nYmFy\t"), "foobar");
-  const char* invalid[] = {"Zm9", "Zm9v!A==", "Z===", "====", "=Zm9", "Zm=v", "Zg=a", "Zm9v\xc3\xa9" "AA"};
+  const char* invalid[] = {"Zm9", "Zm9v!A==", "Z===", "====", "=Zm9", "Zm=v", "Zg=a", ("Zm9v\xc3\xa9" "AA")};
   for (const char* text : invalid) EXPECT_THROW(StringKit::FromBase64(text), brio::Error) << text;
 }

@@ -211,7 +211,7 @@ TEST_F(FrameTasks, ASubTaskFailureReachesTheOuterTaskWhichMayCatchIt) {
 
 TEST_F(FrameTasks, AnEscapingExceptionIsLoggedAndEndsOnlyThatTask) {
   brio::test::LogCapture log;
-  auto failing = [this]() -> FrameTask {
+  auto failing = []() -> FrameTask {
     co_await NextFrame{};
     throw std::runtime_error("task failed");
   };

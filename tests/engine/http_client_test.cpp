@@ -128,8 +128,8 @@ TEST(HttpClient, UnreachableServerFailsWithTheReason) {
 }
 
 TEST(HttpClient, StalledBodyEndsAfterTheTimeOut) {
+  std::atomic<bool> release{false};  // outlives the server, whose thread reads it until it stops
   LoopbackServer server;
-  std::atomic<bool> release{false};
   server.routes().Get("/stall", [&](const httplib::Request&, httplib::Response& res) {
     res.set_content_provider(100, "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
       if (offset == 0) return sink.write("half", 4);

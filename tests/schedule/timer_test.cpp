@@ -229,6 +229,60 @@ TEST_F(TimerTest, RemoveAllTimersFromACallbackEndsEveryTimerTheRunningOneInclude
   EXPECT_EQ(Pending(), 0);
 }
 
+// The ways a timer record goes back to the pool, repeated or combined: each
+// record stands in the pool once, so the next two timers never share one.
+TEST_F(TimerTest, EndedRecordsArePooledOnceHoweverTheirTimersEnd) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;  // makes timers and ends them, stepping as needed
+  };
+  const Case cases[] = {
+      {"removed twice", [] {
+         int64_t handle = Timer::Delay(5.0f, [](const std::any&) {});
+         int64_t again = handle;
+         Timer::Remove(handle);
+         Timer::Remove(again);
+       }},
+      {"removed by its own last call", [] {
+         int64_t handle = Timer::INVALID;
+         handle = Timer::Delay(0.0f, [&handle](const std::any&) { Timer::Remove(handle); });
+         Step();
+       }},
+      {"removed by its own call and cleared with the rest", [] {
+         Timer::Delay(5.0f, [](const std::any&) {});
+         int64_t handle = Timer::INVALID;
+         handle = Timer::Loop(0.0f, [&handle](const std::any&) {
+           int64_t own = handle;
+           Timer::Remove(handle);
+           SysTimer::Instance()->RemoveAllTimers();
+           Timer::Remove(own);
+         });
+         Step();
+       }},
+      {"cleared twice from a call", [] {
+         Timer::Loop(5.0f, [](const std::any&) {});
+         Timer::Loop(0.0f, [](const std::any&) {
+           SysTimer::Instance()->RemoveAllTimers();
+           SysTimer::Instance()->RemoveAllTimers();
+         });
+         Step();
+         SysTimer::Instance()->RemoveAllTimers();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.end();
+    ASSERT_EQ(Pending(), 0);
+    int first = 0, second = 0;
+    Timer::Delay(0.0f, [&first](const std::any&) { ++first; });
+    Timer::Delay(0.0f, [&second](const std::any&) { ++second; });
+    Step();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(Pending(), 0);
+  }
+}
+
 TEST_F(TimerTest, HandlesStartAt10000AndNeverRepeatEvenAcrossServiceRestarts) {
   std::set<int64_t> seen;
   int64_t previous = 9999;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -63,9 +64,33 @@ TEST(WaitRunOnThread, ManyConcurrentActionsEachPublishTheirOwnOutcome) {
   }
 }
 
+TEST(WaitRunOnThread, MadeInPlaceAndDroppedBeforeTheActionRanTheActionStillRunsOnce) {
+  ManualResetEvent gate;
+  std::atomic<int> runs{0};
+  ManualResetEvent ran;
+  {
+    WaitRunOnThread wait([&] {
+      gate.Wait();
+      ++runs;
+      ran.Set();
+    });
+    EXPECT_TRUE(wait.keepWaiting());
+  }
+  gate.Set();
+  ran.Wait();
+  EXPECT_EQ(runs.load(), 1);
+}
+
 struct Host : brio::engine::Behaviour {};
 
-class WaitRunOnThreadInFrameTask : public brio::test::EngineFixture, public ::testing::WithParamInterface<bool> {
+// Whether the action fails, and whether the frame task makes the wait object
+// in place (the constructor) or waits on a shared one (Get).
+struct FrameTaskCase {
+  bool fails;
+  bool inPlace;
+};
+
+class WaitRunOnThreadInFrameTask : public brio::test::EngineFixture, public ::testing::WithParamInterface<FrameTaskCase> {
  protected:
   Host* host = brio::engine::SceneObject::Create("host")->Attach<Host>();
 };
@@ -73,35 +98,53 @@ class WaitRunOnThreadInFrameTask : public brio::test::EngineFixture, public ::te
 // A frame task resumes in the first frame after the action has returned,
 // whether it succeeded or failed, and then sees the outcome.
 TEST_P(WaitRunOnThreadInFrameTask, ResumesInTheFirstFrameAfterTheActionReturned) {
-  const bool fails = GetParam();
+  const bool fails = GetParam().fails;
   brio::test::LogCapture capture;
   ManualResetEvent gate;
   std::atomic<bool> returned{false};
-  auto wait = WaitRunOnThread::Get([&] {
+  WaitRunOnThread::Action action = [&] {
     gate.Wait();
     returned = true;
     if (fails) throw std::runtime_error("no space left");
-  });
+  };
+  const WaitRunOnThread* made = nullptr;  // the task's wait object, to block on
   int resumedAt = 0;
   bool returnedAtResume = false;
   std::string error = "unset";
-  auto task = [&]() -> brio::engine::FrameTask {
+  auto shared = [&]() -> brio::engine::FrameTask {
+    auto wait = WaitRunOnThread::Get(action);
+    made = wait.get();
     co_await wait;
     resumedAt = brio::engine::Time::frameCount();
     returnedAtResume = returned;
     error = wait->error();
   };
-  host->StartTask(task());
+  auto inPlace = [&]() -> brio::engine::FrameTask {
+    WaitRunOnThread wait(action);
+    made = &wait;
+    co_await wait;
+    resumedAt = brio::engine::Time::frameCount();
+    returnedAtResume = returned;
+    error = wait.error();
+  };
+  host->StartTask(GetParam().inPlace ? inPlace() : shared());
   StepFrames(3);
   EXPECT_EQ(resumedAt, 0);
+  ASSERT_NE(made, nullptr);
   gate.Set();
-  wait->Wait();
+  made->Wait();
   Step();
   EXPECT_EQ(resumedAt, 4);
   EXPECT_TRUE(returnedAtResume);
   EXPECT_EQ(error, fails ? "no space left" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(SucceedingAndFailing, WaitRunOnThreadInFrameTask, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(SucceedingAndFailing, WaitRunOnThreadInFrameTask,
+                         ::testing::Values(FrameTaskCase{false, false}, FrameTaskCase{true, false},
+                                           FrameTaskCase{false, true}, FrameTaskCase{true, true}),
+                         [](const ::testing::TestParamInfo<FrameTaskCase>& test) {
+                           return std::string(test.param.fails ? "Failing" : "Succeeding") +
+                                  (test.param.inPlace ? "InPlace" : "Shared");
+                         });
 
 }  // namespace

@@ -48,8 +48,9 @@ void RejectCycles(const std::map<std::string, std::map<std::string, std::string>
     path.emplace_back(node, "");
     auto out = edges.find(node);
     if (out != edges.end()) {
-      for (const auto& [next, because] : out->second) {
-        path.back().second = because;
+      for (const auto& edge : out->second) {
+        const std::string& next = edge.first;  // a plain reference: lambdas below may capture it
+        path.back().second = edge.second;
         if (state[next] == 1) {
           std::string cycle, files;
           auto start = std::find_if(path.begin(), path.end(), [&](const auto& step) { return step.first == next; });

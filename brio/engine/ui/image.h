@@ -9,7 +9,7 @@
 //   component RawImage { texture: asset "Assets/UI/Back.png", uvRect: [0, 0, 1, 1] }
 #include <brio/engine/asset_ref.h>
 #include <brio/engine/ui/graphic.h>
-#include <brio/engine/ui/rect.h>
+#include <brio/engine/math/rect.h>
 
 namespace brio::engine {
 

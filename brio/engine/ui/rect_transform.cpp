@@ -175,7 +175,7 @@ bool RectTransform::ScreenPointToWorldPoint(Vector2 screenPoint, const Camera* c
   float distance = Vector3::Dot(transform().position() - ray.origin, normal) / facing;
   // An overlay has no eye: the whole line of sight counts.
   if (camera != nullptr && distance < 0.0f) return false;
-  world = ray.PointAt(distance);
+  world = ray.GetPoint(distance);
   return true;
 }
 

@@ -36,7 +36,7 @@
 #include <brio/engine/camera.h>
 #include <brio/engine/component.h>
 #include <brio/engine/math.h>
-#include <brio/engine/ui/rect.h>
+#include <brio/engine/math/rect.h>
 
 namespace brio::engine {
 

@@ -13,7 +13,7 @@
 // `viewport` defaults to the scroll view's own RectTransform.
 #include <brio/engine/math/vector2.h>
 #include <brio/engine/ui/pointer_event.h>
-#include <brio/engine/ui/rect.h>
+#include <brio/engine/math/rect.h>
 #include <brio/engine/ui/rect_transform.h>
 #include <brio/engine/ui/ui_event.h>
 #include <brio/engine/weak.h>
