@@ -146,6 +146,9 @@ void Bootstrap::DownLoadUpdate() {
       return;
     }
     boot->indexFailures_ = 0;
+    // The last counts, so that the window does not keep those of the
+    // timer's last call, which may be short of the end.
+    boot->ShowDownloadProgress();
     Timer::Remove(boot->timer);
     boot->LoadManifest();
   });

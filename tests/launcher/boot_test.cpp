@@ -57,8 +57,9 @@ TEST_F(BootTest, AFreshCacheBootsIntoTheDemoEntryAndTheNextBootDownloadsNothing)
   EXPECT_GT(MgrUpgrade::Instance()->count(), 0);
   // The boot never closes the loading window; the entry does, in its first frame.
   EXPECT_TRUE(LoadingWindowOpen());
-  // The last progress shown while the download ran.
-  EXPECT_THAT(MgrLoading::Instance()->tip(), ::testing::EndsWith("/" + StringKit::ToFileSize(MgrUpgrade::Instance()->total())));
+  const std::string total = StringKit::ToFileSize(MgrUpgrade::Instance()->total());
+  EXPECT_EQ(MgrLoading::Instance()->tip(), total + "/" + total);
+  EXPECT_EQ(MgrLoading::Instance()->progress(), 1.0f);
   ASSERT_TRUE(StepUntil([] { return WindowAt(WinLoading::kPath) == nullptr; }));
   EXPECT_TRUE(log.Contains("demo game build demo-1 entry running"));
   ASSERT_TRUE(StepUntil([&] { return log.Contains("demo game: opened WinMain"); }));

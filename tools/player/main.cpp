@@ -1,5 +1,7 @@
-// brio-player: runs the engine loop headless.
+// brio-player: starts the application headless, as a device does (see
+// boot_run.h), or only updates the content cache (update_job.h).
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -11,19 +13,22 @@
 #include <brio/engine/application.h>
 #include <brio/engine/error.h>
 #include <brio/engine/frame_loop.h>
+#include "boot_run.h"
+#include "exit_codes.h"
 #include "options.h"
 #include "update_job.h"
 
 namespace {
 
-std::atomic<bool> g_interrupted{false};
+std::atomic<int> g_signal{0};
 
-void OnSignal(int) { g_interrupted.store(true); }
+void OnSignal(int signal) { g_signal.store(signal); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace brio;
+  const auto processStart = std::chrono::steady_clock::now();
   player::Options options;
   player::Options defaults;
   defaults.persistentPath = BRIO_BUILD_DIR "/player/persistent";
@@ -31,7 +36,7 @@ int main(int argc, char** argv) {
     options = player::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
   } catch (const Error& error) {
     std::fprintf(stderr, "brio-player: %s\n", error.what());
-    return 2;
+    return player::kExitUsage;
   }
   if (options.help) {
     std::fputs(player::Usage().c_str(), stdout);
@@ -56,15 +61,25 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   engine::Engine::AddInputHandler([] {
-    if (g_interrupted.load()) engine::Application::Quit(0);
+    if (g_signal.load() != 0) engine::Application::Quit(128 + g_signal.load());
   });
   Log::Info("brio-player", "started");
+  if (options.updateOnly) {
+    return player::RunUpdateJob({.cdn = options.cdn,
+                                 .dataPath = options.dataPath,
+                                 .demoSource = BRIO_SOURCE_DIR "/examples/content",
+                                 .demoWork = BRIO_BUILD_DIR "/player/demo"});
+  }
   if (options.update) {
-    int failed = player::RunUpdateJob({.cdn = options.cdn,
-                                       .dataPath = options.dataPath,
-                                       .demoSource = BRIO_SOURCE_DIR "/examples/content",
-                                       .demoWork = BRIO_BUILD_DIR "/player/demo"});
-    if (failed != 0) return failed;
+    return player::RunBoot({.cdn = options.cdn,
+                            .dataPath = options.dataPath,
+                            .resourcesPath = options.resourcesPath,
+                            .demoSource = BRIO_SOURCE_DIR "/examples/content",
+                            .demoWork = BRIO_BUILD_DIR "/player/boot-demo",
+                            .demoModule = BRIO_DEMO_MODULE,
+                            .demoKey = BRIO_DEMO_KEY,
+                            .limits = {.frames = options.frames, .seconds = options.seconds},
+                            .processStart = processStart});
   }
   return engine::Engine::Run({.frames = options.frames, .seconds = options.seconds});
 }
