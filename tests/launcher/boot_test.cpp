@@ -10,6 +10,8 @@
 
 #include <brio/core/string_kit.h>
 #include <brio/engine/application.h>
+#include <brio/engine/spawn.h>
+#include <brio/engine/template.h>
 #include <brio/engine/time.h>
 #include <brio/engine/transform.h>
 #include <brio/engine/ui/input.h>
@@ -79,6 +81,16 @@ TEST_F(BootTest, AFreshCacheBootsIntoTheDemoEntryAndTheNextBootDownloadsNothing)
   EXPECT_EQ(server.requestCount() - requestsBefore, 2);  // "version.txt" and "files.txt"
   StepFrames(2);
   EXPECT_TRUE(log.Contains("demo game build demo-1 entry running"));
+}
+
+TEST_F(BootTest, WithASplashTheStartUpObjectStartsNothing) {
+  engine::SceneObject* startUp = engine::Spawn(engine::ParseTemplate(
+      "object \"Bootstrap\" { component Bootstrap { splash: asset \"UI/Window/Background\" } }", "startup.tmpl"));
+  StepFrames(20);
+  EXPECT_EQ(startUp->Find<Bootstrap>()->state(), BootState::Idle);
+  EXPECT_TRUE(states.empty());
+  EXPECT_EQ(server.requestCount(), 0);
+  EXPECT_FALSE(SysWindow::IsValid() && WindowAt(WinLoading::kPath) != nullptr);
 }
 
 TEST_F(BootTest, AServerWithANewerMinorVersionAsksForANewPackageAndQuitsWithZero) {
