@@ -31,7 +31,7 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fs::equivalent(a, b, error);
 }
 
-void Replace(const std::string& to) {
+void ClearTarget(const std::string& to) {
   if (IsFile(to)) fs::remove(to);
   CreateParentFolder(to);
 }
@@ -47,7 +47,7 @@ bool FileKit::Copy(const std::string& from, const std::string& to) {
   if (!IsFile(from)) return false;
   if (SameFile(from, to)) return true;
   return ReportFailure(false, [&] {
-    Replace(to);
+    ClearTarget(to);
     fs::copy_file(from, to);
     return true;
   });
@@ -57,7 +57,7 @@ bool FileKit::Move(const std::string& from, const std::string& to) {
   if (!IsFile(from)) return false;
   if (SameFile(from, to)) return true;
   return ReportFailure(false, [&] {
-    Replace(to);
+    ClearTarget(to);
     std::error_code error;
     fs::rename(from, to, error);
     if (error == std::errc::cross_device_link) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,26 @@ class FileKit {
   // Same as WriteAllText.
   static bool WriteText(const std::string& path, const std::string& text);
   static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+  // Replacing a file in one step: new content goes to a temporary file
+  // beside the target and is then renamed over it, so a reader that has the
+  // old file open keeps its bytes and no reader ever sees a half-written
+  // file, even when the process dies mid-write.
+  //
+  // A fresh name beside `file`, "<file>.~<process id>-<n>.tmp", never handed
+  // out twice by one process nor by two processes alive at once.
+  static std::string TemporaryPath(const std::string& file);
+  // Whether the file name has the form TemporaryPath gives (such a file that
+  // no writer holds is the leftover of a process that died mid-write).
+  static bool IsTemporaryPath(const std::string& path);
+  // Renames `temporary` over `file`, creating its folder. On failure the
+  // reason is reported, the temporary removed and false returned.
+  static bool Replace(const std::string& temporary, const std::string& file);
+  // Writes `bytes` (or `text`) to a temporary beside `file` and replaces
+  // `file` with it; false (reported) on failure, the old file intact and no
+  // temporary left.
+  static bool WriteReplacing(const std::string& file, std::span<const uint8_t> bytes);
+  static bool WriteReplacing(const std::string& file, const std::string& text);
 
   // The last-write time in ticks: 100-nanosecond units since 0001-01-01
   // 00:00 local time. 0 (reported) when it cannot be read.

@@ -1,5 +1,6 @@
 #include <brio/core/detail/file_stream.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +9,13 @@
 #include <brio/engine/error.h>
 
 namespace brio {
+namespace {
+
+std::atomic<bool> g_fullDisk{false};
+
+}  // namespace
+
+void SimulateFullDisk(bool full) { g_fullDisk.store(full); }
 
 FileStream::FileStream(const std::string& path, Mode mode) : path_(path) {
   const char* flags = mode == Mode::Read ? "rb" : mode == Mode::Create ? "wb" : "ab";
@@ -26,6 +34,10 @@ size_t FileStream::Read(std::span<uint8_t> buffer) {
 }
 
 void FileStream::Write(std::span<const uint8_t> bytes) {
+  if (g_fullDisk.load(std::memory_order_relaxed) && !bytes.empty()) {
+    errno = ENOSPC;
+    Fail("write file");
+  }
   if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail("write file");
 }
 

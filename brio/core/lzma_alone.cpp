@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 #include <brio/engine/error.h>
@@ -65,21 +66,24 @@ size_t ReadFully(const LzmaAlone::Reader& read, std::span<uint8_t> buffer) {
 // Feeds the coder from `read` and hands its output to `write` until it
 // reports the end of the stream; the number of input bytes taken.
 uint64_t Run(Coder& coder, const LzmaAlone::Reader& read, const LzmaAlone::Writer& write) {
-  std::vector<uint8_t> in(kBlock), out(kBlock);
+  // Not zeroed: every byte is written before it is read, and a file of a
+  // few kilobytes should not pay for clearing two blocks.
+  auto in = std::make_unique_for_overwrite<uint8_t[]>(kBlock);
+  auto out = std::make_unique_for_overwrite<uint8_t[]>(kBlock);
   uint64_t taken = 0;
   lzma_action action = LZMA_RUN;
   for (;;) {
     if (coder->avail_in == 0 && action == LZMA_RUN) {
-      size_t got = read(in);
+      size_t got = read({in.get(), kBlock});
       taken += got;
-      coder->next_in = in.data();
+      coder->next_in = in.get();
       coder->avail_in = got;
       if (got == 0) action = LZMA_FINISH;
     }
-    coder->next_out = out.data();
-    coder->avail_out = out.size();
+    coder->next_out = out.get();
+    coder->avail_out = kBlock;
     lzma_ret code = lzma_code(coder.get(), action);
-    write({out.data(), out.size() - coder->avail_out});
+    write({out.get(), kBlock - coder->avail_out});
     if (code == LZMA_STREAM_END) return taken;
     if (code != LZMA_OK) Fail(code);
   }
@@ -124,7 +128,9 @@ void LzmaAlone::Pack(uint64_t size, const Reader& read, const Writer& write) {
   if (Run(coder, read, write) != size) throw Error("LZMA: the input changed its length while it was packed");
 }
 
-void LzmaAlone::Unpack(const Reader& read, const Writer& write) {
+void LzmaAlone::Unpack(const Reader& read, const Writer& write) { Unpack(read, write, kUnknownSize); }
+
+void LzmaAlone::Unpack(const Reader& read, const Writer& write, uint64_t limit) {
   std::array<uint8_t, kHeaderSize> header{};
   if (ReadFully(read, header) != kHeaderSize) throw Error("LZMA: the header is incomplete");
   uint32_t properties = header[0];
@@ -132,14 +138,17 @@ void LzmaAlone::Unpack(const Reader& read, const Writer& write) {
   uint64_t dictionary = GetLittleEndian(&header[1], 4);
   uint64_t size = GetLittleEndian(&header[5], 8);
   if (size != kUnknownSize && size > static_cast<uint64_t>(INT64_MAX)) throw Error("LZMA: the unpacked size is negative");
+  if (size != kUnknownSize && size > limit) {
+    throw Error("LZMA: the header gives " + std::to_string(size) + " unpacked bytes, more than the " + std::to_string(limit) + " expected");
+  }
 
   lzma_options_lzma options{};
   options.lc = properties % 9;
   options.lp = (properties / 9) % 5;
   options.pb = properties / 45;
   // Matches reach no further back than the unpacked data, so a dictionary
-  // larger than the data is never used.
-  uint64_t needed = size == kUnknownSize ? dictionary : std::min(dictionary, size);
+  // larger than the data (or than the most it may be) is never used.
+  uint64_t needed = std::min({dictionary, size, limit});
   if (needed > kLargestDictionary) throw Error("LZMA: the dictionary size " + std::to_string(dictionary) + " is too large");
   options.dict_size = static_cast<uint32_t>(std::max<uint64_t>(needed, LZMA_DICT_SIZE_MIN));
   // With a known size an end marker may still follow the data; without one it must.
@@ -149,7 +158,17 @@ void LzmaAlone::Unpack(const Reader& read, const Writer& write) {
   Coder coder;
   if (lzma_ret code = lzma_raw_decoder(coder.get(), filters); code != LZMA_OK) Fail(code);
 
-  if (size != 0) Run(coder, read, write);
+  if (size == 0) return;
+  if (size != kUnknownSize || limit == kUnknownSize) {
+    Run(coder, read, write);
+    return;
+  }
+  uint64_t produced = 0;
+  Run(coder, read, [&](std::span<const uint8_t> bytes) {
+    produced += bytes.size();
+    if (produced > limit) throw Error("LZMA: the unpacked data is longer than " + std::to_string(limit) + " bytes");
+    write(bytes);
+  });
 }
 
 std::vector<uint8_t> LzmaAlone::Pack(std::span<const uint8_t> bytes) {

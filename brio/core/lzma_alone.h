@@ -34,6 +34,11 @@ class LzmaAlone {
   static void Pack(uint64_t size, const Reader& read, const Writer& write);
   // Unpacks one stream taken from `read`; bytes after its end are not read.
   static void Unpack(const Reader& read, const Writer& write);
+  // The same for a stream that may unpack to at most `limit` bytes (outside
+  // input): a header that states more fails at once, an unstated size fails
+  // as soon as the output passes the limit, and the decoder's dictionary is
+  // never larger than the limit, whatever the header asks for.
+  static void Unpack(const Reader& read, const Writer& write, uint64_t limit);
 
   static std::vector<uint8_t> Pack(std::span<const uint8_t> bytes);
   static void Unpack(std::span<const uint8_t> packed, const Writer& write);

@@ -7,7 +7,9 @@
 #include <brio/engine/application.h>
 #include <brio/engine/detail/task_scheduler.h>
 #include <brio/engine/detail/world.h>
+#include <brio/engine/host/host_messages.h>
 #include <brio/engine/http/web_request.h>
+#include <brio/engine/net/web_socket.h>
 #include <brio/engine/physics/detail/physics_world.h>
 #include <brio/engine/time.h>
 #include <brio/engine/ui/input.h>
@@ -54,8 +56,11 @@ void Engine::Step(float unscaledSeconds) {
   world.phase = detail::FramePhase::Running;
   Time::BeginFrame(unscaledSeconds);
   // Requests that ended on the network thread end here, so that their
-  // waiting tasks resume in this frame's resume step.
+  // waiting tasks resume in this frame's resume step; WebSocket events and
+  // the host's messages arrive at the same point.
   PollWebRequests();
+  PollWebSockets();
+  PollHostMessages();
   world.inputHandlers.Run();
   Input::Deliver();
   ForEachLive([](Behaviour& behaviour) {

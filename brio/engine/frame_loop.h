@@ -1,8 +1,10 @@
 #pragma once
 // Engine: the frame loop. One frame (Step) is, in this order:
 //   1. advance the clocks (Time::BeginFrame), end the web requests whose
-//      transfers have finished (PollWebRequests), run the input handlers and
-//      deliver the queued pointer, key and text input (engine/ui/input.h);
+//      transfers have finished (PollWebRequests), deliver WebSocket events
+//      (PollWebSockets) and the host's messages (PollHostMessages), run the
+//      input handlers and deliver the queued pointer, key and text input
+//      (engine/ui/input.h);
 //   2. run OnStart of every live behaviour that has not started yet;
 //      then the physics step: fixed steps of game time with a bounded
 //      catch-up, each delivering its trigger and collision callbacks

@@ -110,10 +110,18 @@ std::string Json::Dump(const DataNode& node) {
 
 DataNode Json::Parse(std::string_view text, std::string_view source) {
   Ordered value;
+  // The depth is refused while parsing, before a hostile text of brackets
+  // has grown a tree that size.
+  auto limitDepth = [](int depth, Ordered::parse_event_t, const Ordered&) {
+    if (depth > kMaxDepth) throw Error("JSON nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    return true;
+  };
   try {
-    value = Ordered::parse(text);
+    value = Ordered::parse(text, limitDepth);
   } catch (const nlohmann::json::exception& error) {
     throw Error(Prefix(source) + "invalid JSON: " + Reason(error));
+  } catch (const Error& error) {
+    throw Error(Prefix(source) + error.what());
   }
   try {
     return FromJsonValue(value, 0);

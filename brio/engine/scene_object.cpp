@@ -1,5 +1,7 @@
 #include <brio/engine/scene_object.h>
 
+#include <algorithm>
+
 #include <brio/engine/detail/world.h>
 #include <brio/engine/error.h>
 #include <brio/engine/scene_director.h>
@@ -95,6 +97,25 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   transform_.MarkChanged();
   detail::ReleaseHold hold;
   detail::Lifecycle::Propagate(*this);
+}
+
+std::size_t SceneObject::siblingIndex() const {
+  if (parent_ == nullptr) return 0;
+  const auto& siblings = parent_->children_;
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].get() == this) return i;
+  }
+  return 0;
+}
+
+void SceneObject::SetSiblingIndex(std::size_t index) {
+  if (parent_ == nullptr) return;
+  auto& siblings = parent_->children_;
+  const auto from = static_cast<std::ptrdiff_t>(siblingIndex());
+  const auto to = static_cast<std::ptrdiff_t>(std::min(index, siblings.size() - 1));
+  auto first = siblings.begin();
+  if (from < to) std::rotate(first + from, first + from + 1, first + to + 1);
+  if (to < from) std::rotate(first + to, first + from, first + from + 1);
 }
 
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -57,6 +57,10 @@ class SceneObject final : public Object {
   // brio::Error for a cycle or when either object is being destroyed.
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
   bool IsDescendantOf(const SceneObject& ancestor) const;
+  // The object's place among its parent's children (0 for a root), and a
+  // move to another place (past the end: the last); the others keep their order.
+  std::size_t siblingIndex() const;
+  void SetSiblingIndex(std::size_t index);
 
   // Attaches a new component of type T (constructed from args) and runs its
   // creation and enable hooks when the object is active. brio::Error when

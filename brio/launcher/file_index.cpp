@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <brio/core/log.h>
 #include <brio/launcher/detail/path_join.h>
@@ -33,49 +35,76 @@ std::optional<int32_t> ParseSize(std::string_view text) {
   return value;
 }
 
-// One entry per line of at least three fields; `lines` already split.
-std::vector<FileEntry> ParseLines(const std::vector<std::string_view>& lines) {
-  std::vector<FileEntry> entries;
-  for (auto line : lines) {
-    auto fields = Split(line, '|');
-    if (fields.size() < 3) continue;
-    auto size = ParseSize(fields[2]);
-    if (!size) {
-      Log::Error("Skip file index line with a bad size:", std::string(line));
-      continue;
-    }
-    entries.push_back({std::string(fields[0]), std::string(fields[1]), *size});
+// The entry of one line of at least three fields, appended to `entries`.
+void ParseLine(std::string_view line, std::vector<FileEntry>& entries) {
+  auto fields = Split(line, '|');
+  if (fields.size() < 3) return;
+  auto size = ParseSize(fields[2]);
+  if (!size) {
+    Log::Error("Skip file index line with a bad size:", std::string(line));
+    return;
   }
-  return entries;
+  entries.push_back({std::string(fields[0]), std::string(fields[1]), *size});
+}
+
+// The paths, relative to `folder` and with "/" between segments, of the
+// symbolic links under it. Links are listed, not followed.
+std::unordered_set<std::string> LinksUnder(const std::filesystem::path& folder) {
+  std::unordered_set<std::string> links;
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator walk(folder, error);
+  for (const std::filesystem::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
+    std::error_code ignored;
+    if (walk->is_symlink(ignored)) links.insert(walk->path().lexically_relative(folder).generic_string());
+  }
+  return links;
+}
+
+// Whether a name that passed the text rules leads through a link. A link
+// in the name's own place is no way out: the new file is renamed over it,
+// which replaces the link itself.
+bool ThroughLink(std::string_view name, const std::unordered_set<std::string>& links) {
+  if (links.empty()) return false;
+  std::string path;
+  for (auto segment : Split(name, '/')) {
+    if (segment.empty() || segment == ".") continue;
+    if (links.contains(path)) return true;
+    if (!path.empty()) path += '/';
+    path += segment;
+  }
+  return false;
+}
+
+bool IsMd5Hex(std::string_view hash) {
+  return hash.size() == 32 && std::all_of(hash.begin(), hash.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 }  // namespace
 
 std::vector<FileEntry> ParseServerIndex(std::string_view text) {
-  std::vector<std::string_view> lines;
+  std::vector<FileEntry> entries;
   for (size_t start = 0;;) {
     auto end = text.find("\r\n", start);
     if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
+      ParseLine(text.substr(start), entries);
+      return entries;
     }
-    lines.push_back(text.substr(start, end - start));
+    ParseLine(text.substr(start, end - start), entries);
     start = end + 2;
   }
-  return ParseLines(lines);
 }
 
 std::vector<FileEntry> ParseCacheIndex(std::string_view text) {
-  std::vector<std::string_view> lines;
+  std::vector<FileEntry> entries;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
+    ParseLine(text.substr(start, i - start), entries);
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  lines.push_back(text.substr(start));
-  return ParseLines(lines);
+  ParseLine(text.substr(start), entries);
+  return entries;
 }
 
 std::string FormatFileIndex(const std::vector<FileEntry>& entries) {
@@ -102,7 +131,7 @@ std::vector<FileEntry> ChangedEntries(const std::vector<FileEntry>& locals, cons
   return changed;
 }
 
-std::string UnsafeNameReason(const std::string& name, const std::filesystem::path& abFolder) {
+std::string UnsafeNameReason(const std::string& name) {
   if (name.empty()) return "empty name";
   if (name.front() == '/') return "absolute path";
   if (name.find('\\') != std::string::npos) return "backslash";
@@ -115,21 +144,25 @@ std::string UnsafeNameReason(const std::string& name, const std::filesystem::pat
     if (!segment.empty() && segment != ".") named = true;
   }
   if (!named) return "names the folder itself";
-  // No ".." is left, so only a link inside the cache folder can lead out of it.
-  std::error_code error;
-  auto folder = std::filesystem::weakly_canonical(abFolder, error);
-  auto target = std::filesystem::weakly_canonical(abFolder / name, error);
-  if (error) return "cannot be resolved";
-  auto [folderEnd, targetEnd] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
-  if (folderEnd != folder.end() || targetEnd == target.end()) return "resolves outside the cache folder";
   return "";
 }
 
 std::vector<FileEntry> RefuseUnsafeNames(std::vector<FileEntry> entries, const std::filesystem::path& abFolder) {
+  const auto links = LinksUnder(abFolder);
   std::erase_if(entries, [&](const FileEntry& entry) {
-    auto reason = UnsafeNameReason(entry.name, abFolder);
+    auto reason = UnsafeNameReason(entry.name);
+    if (reason.empty() && ThroughLink(entry.name, links)) reason = "leads through a link in the cache folder";
     if (reason.empty()) return false;
     Log::Error("Refuse unsafe file name", entry.name, "(" + reason + ")");
+    return true;
+  });
+  return entries;
+}
+
+std::vector<FileEntry> RefuseMalformedHashes(std::vector<FileEntry> entries) {
+  std::erase_if(entries, [](const FileEntry& entry) {
+    if (IsMd5Hex(entry.hash)) return false;
+    Log::Error("Refuse file index entry", entry.name, "(the hash is not 32 lower-case hex digits)");
     return true;
   });
   return entries;

@@ -38,15 +38,25 @@ std::string FormatFileIndex(const std::vector<FileEntry>& entries);
 // from the first local entry of that name, in server order.
 std::vector<FileEntry> ChangedEntries(const std::vector<FileEntry>& locals, const std::vector<FileEntry>& server);
 
-// Why the entry name may not be written under the cache folder `abFolder`,
-// or "" when it may: an empty, absolute or dot-only name, a ".." segment,
-// a backslash, a control character (which would break the index's lines),
-// or a path that resolves outside `abFolder` (through a link).
-std::string UnsafeNameReason(const std::string& name, const std::filesystem::path& abFolder);
+// Why the entry name may not be written under a cache folder, by the text
+// alone, or "" when it may: an empty, absolute or dot-only name, a ".."
+// segment, a backslash, or a control character (which would break the
+// index's lines). Such a name, once it passes, stays inside the folder unless
+// the folder holds a link on its way (see RefuseUnsafeNames).
+std::string UnsafeNameReason(const std::string& name);
 
-// `entries` without those whose names are unsafe; each refused entry is
-// logged as an error.
+// `entries` without those whose names are unsafe: by the text rules above,
+// or because the name leads through a symbolic link inside `abFolder`,
+// which could point anywhere (a link in the name's own place is replaced,
+// not followed). The folder is walked once for its
+// links, so the cost does not grow with the file system's work per name.
+// Each refused entry is logged as an error.
 std::vector<FileEntry> RefuseUnsafeNames(std::vector<FileEntry> entries, const std::filesystem::path& abFolder);
+
+// `entries` without those whose hash is not 32 lower-case hexadecimal
+// digits: no content can ever match such a hash, so fetching the entry would
+// never end. Each refused entry is logged as an error.
+std::vector<FileEntry> RefuseMalformedHashes(std::vector<FileEntry> entries);
 
 // A bundle: the name contains ".ab" and does not end with
 // "ABManifest.abmanifest". Bundles travel LZMA-packed under name + ".zip".

@@ -1,12 +1,13 @@
 #include <brio/launcher/mgr_upgrade.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <brio/core/file_kit.h>
 #include <brio/core/log.h>
 #include <brio/engine/http/web_request.h>
 #include <brio/engine/reflect.h>
-#include <brio/launcher/cache_file.h>
 #include <brio/launcher/detail/path_join.h>
 #include <brio/launcher/detail/upgrade_folders.h>
 
@@ -17,7 +18,10 @@ using engine::FrameTask;
 using engine::SubTask;
 using engine::WebRequest;
 
-const auto reflectMgrUpgrade = engine::Reflect<MgrUpgrade>("MgrUpgrade").Base<engine::Behaviour>().Field("cdn", &MgrUpgrade::cdn);
+const auto reflectMgrUpgrade = engine::Reflect<MgrUpgrade>("MgrUpgrade")
+                                   .Base<engine::Behaviour>()
+                                   .Field("cdn", &MgrUpgrade::cdn)
+                                   .Field("stallTimeout", &MgrUpgrade::stallTimeout);
 
 }  // namespace
 
@@ -68,7 +72,7 @@ FrameTask MgrUpgrade::CheckUpdateInternal(std::function<void(CheckUpdateResult)>
 
 FrameTask MgrUpgrade::CheckOveride() {
   auto url = upgrade::PackageUrl("sign.txt");
-  auto request = WebRequest::Get(url);
+  auto request = WebRequest::Get(url, {.timeoutMs = stallLimitMs()});
   co_await request;
   std::string signature;
   if (request->error().empty()) {
@@ -80,7 +84,7 @@ FrameTask MgrUpgrade::CheckOveride() {
   if (std::filesystem::is_regular_file(cacheSign) && FileKit::ReadAllText(cacheSign) == signature) co_return;
 
   Log::Info("reinstall...");
-  upgrade::WriteReplacing(cacheSign, signature);
+  FileKit::WriteReplacing(cacheSign, signature);
   for (const char* name : {"version.txt", "files.txt", "ABManifest.abmanifest"}) {
     auto copy = Extra(name, name, nullptr);
     co_await SubTask(std::move(copy));
@@ -88,14 +92,14 @@ FrameTask MgrUpgrade::CheckOveride() {
 }
 
 FrameTask MgrUpgrade::Extra(std::string from, std::string to, std::function<void(bool)> callback) {
-  auto request = WebRequest::Get(upgrade::PackageUrl(from));
+  auto request = WebRequest::Get(upgrade::PackageUrl(from), {.timeoutMs = stallLimitMs()});
   co_await request;
-  bool copied = request->error().empty() && upgrade::WriteReplacing(upgrade::CacheFile(to), request->bytes());
+  bool copied = request->error().empty() && FileKit::WriteReplacing(upgrade::CacheFile(to), request->bytes());
   if (callback) callback(copied);
 }
 
 FrameTask MgrUpgrade::LoadVersionInternal(std::string url, std::function<void(bool, Version)> callback) {
-  auto request = WebRequest::Get(url);
+  auto request = WebRequest::Get(url, {.timeoutMs = stallLimitMs(), .maxBytes = kMaxVersionBytes});
   co_await request;
   std::string error = request->error();
   Version version;
@@ -107,6 +111,8 @@ FrameTask MgrUpgrade::LoadVersionInternal(std::string url, std::function<void(bo
   Log::Error("Could not load " + url + ":", error);
   if (callback) callback(false, Version());
 }
+
+int64_t MgrUpgrade::stallLimitMs() const { return std::max<int64_t>(1, std::llround(static_cast<double>(stallTimeout) * 1000.0)); }
 
 float MgrUpgrade::progress() const { return total_ == 0 ? 0.0f : static_cast<float>(static_cast<double>(download_) / static_cast<double>(total_)); }
 

@@ -12,17 +12,50 @@
 //
 // Folders: the cache is <persistent data>/AB, the package's copy is
 // <streaming assets>/AB, the server's is `root` = `cdn` + "/StreamingAssets/AB".
-// Cache files are replaced through a temporary file and a rename, and a
-// download is verified before it replaces anything, so the cache only ever
-// holds complete, verified files.
+//
+// What the download promises:
+// - The cache only ever holds complete, verified files, replaced by a rename
+//   (a reader with the old file open keeps its bytes), and the cache's index
+//   on disk never lists a name under a hash its file does not have, so a run
+//   may be cut short at any moment.
+// - Nothing received is fetched twice: a body streams into a part file named
+//   from its entry (name and hash) as it arrives, and the next attempt, in
+//   this run or the next, asks for the rest with a range. An entry whose
+//   cache file has its MD5 already is recorded without a transfer. Parts
+//   that belong to no entry of the server's index, and the temporaries of
+//   runs cut short, are removed when a run starts; a run that completes
+//   leaves none.
+// - A damaged cache heals: an entry the cache lists whose file is missing,
+//   not a regular file, or of another length than its entry is fetched
+//   again; VerifyCache checks every file's MD5 as well.
+// - A failing entry is retried until it succeeds, but only the first retry
+//   is immediate; later ones wait 0.25 s, doubling up to 15 s (real time of
+//   the frame clock), each failure logged once. When an entry keeps failing
+//   its check (or keeps missing on the server), the server's "files.txt" is
+//   read again; if the deployment changed, the run goes on with the new
+//   index, keeping what is verified, and ends with the cache equal to it.
+// - A transfer that makes no progress for `stallTimeout` seconds of wall
+//   time, connecting included, fails and takes the retry path; the check's
+//   requests then report Failure.
+// - Outside input is bounded: a "version.txt" over kMaxVersionBytes and a
+//   "files.txt" over kMaxIndexBytes are refused (the Failure / false results),
+//   JSON is read with a depth limit, a body longer than its entry can be and
+//   an unpacking whose output passes its entry's size fail at once.
+// - The main thread only starts work and records results: transfers run on
+//   the network thread and unpacking and hashing on the engine's thread
+//   pool; a batch keeps its next transfer going while the last one is
+//   unpacked and checked, and finishes as many entries in a frame as are
+//   ready.
 //
 // The service is created from the built-in template "Core/MgrUpgrade",
-// which supplies `cdn`. Its frame tasks run on its own component and stop
-// when the application quits. Main thread only.
+// which supplies `cdn` (and may set `stallTimeout`). Its frame tasks run on
+// its own component and stop when the application quits; stopping them
+// stops the transfers and keeps their parts. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <brio/core/mono_singleton.h>
@@ -40,11 +73,25 @@ class MgrUpgrade : public MonoSingleton<MgrUpgrade> {
   using FileEntry = upgrade::FileEntry;
   using Entries = std::vector<FileEntry>;
 
+  // The largest "version.txt" and "files.txt" read from the server.
+  static constexpr size_t kMaxVersionBytes = 64 * 1024;
+  static constexpr size_t kMaxIndexBytes = 64 * 1024 * 1024;
+
+  // What VerifyCache found and did.
+  struct CacheCheck {
+    int32_t checked = 0;                // files of the cache's index hashed
+    std::vector<std::string> damaged;   // listed names whose file was missing or of another MD5
+    bool repaired = false;              // the download that followed brought the cache to the server's state
+  };
+
   // The content server's base address, without a trailing "/" (a setting of
   // the template).
   std::string cdn;
   // cdn + "/StreamingAssets/AB", set when the component is created.
   std::string root;
+  // The longest, in seconds of wall time, that a transfer may go without
+  // progress, connecting included (a setting of the template).
+  float stallTimeout = 30.0f;
 
   // Starts CheckUpdateInternal / DownloadFileListInternal as frame tasks on
   // this component.
@@ -57,16 +104,26 @@ class MgrUpgrade : public MonoSingleton<MgrUpgrade> {
   // the server's version is recorded; false when the server's index was
   // not obtained. A single file that fails is retried until it succeeds.
   engine::FrameTask DownloadFileListInternal(std::function<void(bool)> callback);
-  // Fetches the server's index and reports the entries that are new or
-  // changed against `locals`. Entries with unsafe names are refused (logged).
+  // Fetches the server's index and reports the entries to fetch: new or
+  // changed against `locals`, or listed there with a damaged file. Entries
+  // with unsafe names or malformed hashes are refused (logged). Parsing and
+  // the checks run on the thread pool.
   engine::FrameTask GenFileListInternal(std::shared_ptr<const Entries> locals, std::function<void(bool, Entries)> callback);
   // Downloads files[begin] to files[finish - 1], recording each finished
-  // entry in `locals` (shared by all batches of a run).
+  // entry in `locals` (shared by all batches of a run) in that order.
   engine::FrameTask DownloadBatch(std::shared_ptr<Entries> locals, std::shared_ptr<const Entries> files, int64_t begin, int64_t finish);
   // Writes the cache's "files.txt" from `locals`.
   void WriteFileIndex(const Entries& locals);
-  // Writes it from `locals` without the entries named `name`.
-  void WriteFileIndexWithout(Entries locals, const std::string& name);
+
+  // The repair of a damaged cache, for the player's --verify-cache and the
+  // launcher's cache-repair box: hashes every file the cache's index lists
+  // (on the thread pool), takes those that are missing or of another MD5
+  // out of the index and, if there were any, runs DownloadFileListInternal,
+  // which fetches them again. The callback reports what was checked,
+  // what was damaged and whether the repair completed. Run it after the
+  // update check: like any download it records the version the check read.
+  void VerifyCache(std::function<void(CacheCheck)> callback);
+  engine::FrameTask VerifyCacheInternal(std::function<void(CacheCheck)> callback);
 
   // The package's version as the last check read it, and the server's as
   // the last successful check read it.
@@ -90,12 +147,28 @@ class MgrUpgrade : public MonoSingleton<MgrUpgrade> {
   engine::FrameTask Extra(std::string from, std::string to, std::function<void(bool)> callback);
   engine::FrameTask LoadVersionInternal(std::string url, std::function<void(bool, Version)> callback);
 
+  // The download's own steps (see mgr_upgrade_download.cpp).
+  void PrepareRun(const Entries& locals, const Entries& files);
+  void StartBatches(const std::shared_ptr<Entries>& locals, const std::shared_ptr<const Entries>& files);
+  void StopBatches();
+  void Record(Entries& locals, const FileEntry& entry);
+  void WriteRunIndex(const Entries& locals);
+  // `locals` without the entries being replaced.
+  Entries Settled(const Entries& locals) const;
+  int64_t stallLimitMs() const;
+
   Version localVersion_;
   Version remoteVersion_;
   std::vector<engine::TaskHandle> batches_;
   int64_t total_ = 0;
   int64_t download_ = 0;
   int32_t count_ = 0;
+  // Names the run is replacing, left out of the index on disk until recorded.
+  std::unordered_set<std::string> replacing_;
+  // MD5 of the server's "files.txt" as last read, to tell a changed deployment.
+  std::string serverIndexDigest_;
+  // A batch asks for the server's index to be read again.
+  bool recheckIndex_ = false;
 };
 
 }  // namespace brio

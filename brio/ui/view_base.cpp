@@ -22,7 +22,7 @@ ViewBase* ViewBase::upper() {
   return found;
 }
 
-void ViewBase::OnEvent(const std::string& functionName, std::vector<std::any> values) {
+void ViewBase::OnEvent(const std::string& functionName, std::vector<std::any>&& values) {
   if (functionName.empty()) return;
   auto [info, address] = engine::ClassOfObject(this);
   auto found = info->FindMethod(address, functionName);

@@ -13,6 +13,9 @@
 // engine::Vector2 as the widget table says. A concrete view registers them:
 //   Reflect<WinShop>("WinShop").Base<ViewWindow>().Method("OnClickBuy", &WinShop::OnClickBuy);
 //
+// The values are handed over as an rvalue but never moved from: a caller
+// that raises events every frame may keep one list and refill it.
+//
 // Names: GetViewName() names the kind of view, GetNamePrefix() the prefix
 // of generated binding members for it (by default the view name).
 #include <any>
@@ -35,7 +38,7 @@ class ViewBase : public engine::Behaviour {
 
   virtual std::string GetViewName() { return ""; }
   virtual std::string GetNamePrefix() { return GetViewName(); }
-  virtual void OnEvent(const std::string& functionName, std::vector<std::any> values);
+  virtual void OnEvent(const std::string& functionName, std::vector<std::any>&& values);
 
  protected:
   // The nearest view on the parent object or above it (never this one); null at the top.

@@ -2,9 +2,9 @@
 // content (Assets/Content/Dll/), then clones Assets/Content/Core/HotfixEntry,
 // whose GameEntry component is the game's entry. The entry takes over the
 // screen: it stops the loading window, opens the demo's own window through
-// the launcher, beats a timer on the bus and reads the content. When the
-// host is headless it plays a short script (taps Play, answers the box)
-// and ends the demo after `demoSeconds`.
+// the launcher, asks the native host for its platform, beats a timer on the
+// bus and reads the content. When the host is headless it plays a short
+// script (taps Play, answers the box) and ends the demo after `demoSeconds`.
 #include <any>
 #include <cstdint>
 #include <string>
@@ -25,6 +25,7 @@
 #include <brio/launcher/win_msg_error.h>
 #include <brio/schedule/tick_behaviour.h>
 #include <brio/schedule/tick_delay.h>
+#include <brio/net/java_bridge.h>
 #include <brio/schedule/timer.h>
 #include <brio/ui/sys_window.h>
 #include "demo_main_window.h"
@@ -60,6 +61,11 @@ class GameEntry : public brio::engine::Behaviour, public brio::IObserver {
       brio::SysNotify::Instance()->Notify(kDemoChannel, "MsgOnDemoBeat", ++beats_);
     });
     if (!credits.empty()) ShowCredits();
+    // The native host answers at the start of a later frame (the player's
+    // own host says "brio-player").
+    brio::JavaBridge::Instance()->Call("getPlatform", nullptr, [](const std::string& answer) {
+      brio::Log::Info("demo game host answered", answer);
+    });
     brio::engine::Weak<GameEntry> self(this);
     brio::WinLauncher::OpenInstance(
         [self](brio::ViewWindow* window) {

@@ -138,6 +138,53 @@ TEST(Lzma, StopsAfterTheStatedSize) {
   EXPECT_EQ(LzmaAlone::Unpack(packed), Bytes("hello, hello, hello"));
 }
 
+// Outside input with a known most it may unpack to: a stated size past it
+// fails before any output, an unstated one as soon as the output passes it.
+TEST(Lzma, UnpackingWithALimitStopsAtIt) {
+  TempDir dir;
+  const std::string content(100000, 'z');
+  WriteFile(dir.path() / "src", content);
+  ASSERT_EQ(Shell("xz --format=lzma -c " + (dir / "src") + " > " + (dir / "xz.lzma")), 0);
+  const auto ours = LzmaAlone::Pack(Bytes(content));
+  const auto xz = Bytes(ReadFile(dir.path() / "xz.lzma"));
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>& packed;
+    uint64_t limit;
+    const char* error;  // nullptr: unpacks whole
+    size_t mostWritten;
+  };
+  const Case cases[] = {
+      {"stated size at the limit", ours, 100000, nullptr, 100000},
+      {"stated size past the limit", ours, 99999, "LZMA: the header gives 100000 unpacked bytes, more than the 99999 expected", 0},
+      {"unstated size within the limit", xz, 100000, nullptr, 100000},
+      {"unstated size past the limit", xz, 4096, "LZMA: the unpacked data is longer than 4096 bytes", 4096},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::span<const uint8_t> rest(c.packed);
+    size_t written = 0;
+    auto read = [&rest](std::span<uint8_t> buffer) {
+      size_t n = std::min(buffer.size(), rest.size());
+      std::copy_n(rest.begin(), n, buffer.begin());
+      rest = rest.subspan(n);
+      return n;
+    };
+    auto write = [&written](std::span<const uint8_t> bytes) { written += bytes.size(); };
+    if (c.error == nullptr) {
+      LzmaAlone::Unpack(read, write, c.limit);
+    } else {
+      try {
+        LzmaAlone::Unpack(read, write, c.limit);
+        ADD_FAILURE() << "no error";
+      } catch (const brio::Error& error) {
+        EXPECT_STREQ(error.what(), c.error);
+      }
+    }
+    EXPECT_LE(written, c.mostWritten);
+  }
+}
+
 TEST(Lzma, AsyncTwinsReportOnTheirWorkerThread) {
   TempDir dir;
   WriteFile(dir / "src", SampleText(10000));

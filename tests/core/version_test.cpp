@@ -58,7 +58,10 @@ TEST(Version, BadBodiesAreReportedAndLeaveTheVersionUnchanged) {
     const char* json;
     const char* message;
   };
+  // Refused while it is read, before the brackets grow a tree.
+  const std::string deep = "{\"extra\":" + std::string(1 << 20, '[');
   const Case cases[] = {
+      {deep.c_str(), "JSON nesting deeper than 256 levels"},
       {"[1,2]", "expected a JSON object, found a list"},
       {"\"1.2.0\"", "expected a JSON object, found a text"},
       {"null", "expected a JSON object, found null"},

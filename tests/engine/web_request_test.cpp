@@ -83,6 +83,26 @@ TEST(WebRequest, RefusedConnectionFailsAtOnceWithCurlsMessage) {
   EXPECT_EQ(request->status(), 0);
 }
 
+// A request held by a static object made before the first request is
+// released at exit, after every static made later; that must touch no freed
+// memory (the address sanitizer build checks the exit of this process).
+TEST(WebRequest, AStaticHolderReleasesItsRequestAtExitSafely) {
+  static std::shared_ptr<WebRequest> held;
+  held = WebRequest::Get(UnreachableUrl("/x"));
+  EXPECT_EQ(PendingWebRequests(), 1u);  // still pending when the process ends
+}
+
+// A body past the limit ends the request as soon as it passes it.
+TEST_F(WebRequestTest, ABodyLongerThanTheLimitIsRefused) {
+  auto fits = WebRequest::Get(Url("/hello.txt"), {.maxBytes = 12});
+  auto longer = WebRequest::Get(Url("/hello.txt"), {.maxBytes = 11});
+  ASSERT_TRUE(PollUntilDone(fits));
+  ASSERT_TRUE(PollUntilDone(longer));
+  EXPECT_EQ(fits->error(), "");
+  EXPECT_EQ(fits->text(), "hello, world");
+  EXPECT_EQ(longer->error(), "The answer is larger than 11 bytes");
+}
+
 TEST(WebRequest, ReadsThePackagedDataFolder) {
   TempDir dir;
   std::string bytes("a\0b\r\nc", 6);

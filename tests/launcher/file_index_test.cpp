@@ -65,43 +65,58 @@ TEST(FileIndex, ChangedEntriesAreNewOrOfAnotherHash) {
 TEST(FileIndex, UnsafeNamesAreRefusedAndTheRestGoesOn) {
   TempDir dir;
   auto ab = dir.path() / "AB";
-  std::filesystem::create_directories(ab);
+  std::filesystem::create_directories(ab / "sub");
   std::filesystem::create_directories(dir.path() / "elsewhere");
   std::filesystem::create_directory_symlink(dir.path() / "elsewhere", ab / "link");
+  std::filesystem::create_directory_symlink(dir.path() / "elsewhere", ab / "sub/deep");
   struct Case {
     std::string name;
-    bool safe;
+    bool byText;     // passes the text rules
+    bool inFolder;   // and leads through no link of this cache folder
   };
   const Case cases[] = {
-      {"x.ab", true},
-      {"sub/dir/x.ab", true},
-      {"./x", true},
-      {"a..b.ab", true},
-      {"/etc/passwd", false},
-      {"../x", false},
-      {"a/../../x", false},
-      {"a/..", false},
-      {"a\\..\\x", false},
-      {"", false},
-      {".", false},
-      {"a/\r/x", false},
-      {"link/x.ab", false},
+      {"x.ab", true, true},
+      {"sub/dir/x.ab", true, true},
+      {"./x", true, true},
+      {"a..b.ab", true, true},
+      {"linked.ab", true, true},
+      {"/etc/passwd", false, false},
+      {"../x", false, false},
+      {"a/../../x", false, false},
+      {"a/..", false, false},
+      {"a\\..\\x", false, false},
+      {"", false, false},
+      {".", false, false},
+      {"a/\r/x", false, false},
+      {"link/x.ab", true, false},
+      {"./link//x.ab", true, false},
+      {"link", true, true},  // replaced by the rename, not followed
+      {"sub/deep/x.ab", true, false},
   };
   Entries entries;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(upgrade::UnsafeNameReason(c.name, ab).empty(), c.safe) << upgrade::UnsafeNameReason(c.name, ab);
-    entries.push_back({c.name, "h", 1});
-  }
-  LogCapture log;
-  auto kept = upgrade::RefuseUnsafeNames(entries, ab);
   Entries expected;
   for (const auto& c : cases) {
-    if (c.safe) expected.push_back({c.name, "h", 1});
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(upgrade::UnsafeNameReason(c.name).empty(), c.byText) << upgrade::UnsafeNameReason(c.name);
+    entries.push_back({c.name, "h", 1});
+    if (c.inFolder) expected.push_back({c.name, "h", 1});
   }
-  EXPECT_EQ(kept, expected);
+  LogCapture log;
+  EXPECT_EQ(upgrade::RefuseUnsafeNames(entries, ab), expected);
   EXPECT_EQ(log.OfType(engine::LogType::Error).size(), entries.size() - expected.size());
   EXPECT_TRUE(log.Contains("Refuse unsafe file name ../x"));
+  EXPECT_TRUE(log.Contains("Refuse unsafe file name link/x.ab (leads through a link in the cache folder)"));
+}
+
+// A hash no content can match would be fetched for ever; paths are built
+// from it too.
+TEST(FileIndex, EntriesWithMalformedHashesAreRefused) {
+  const std::string good = "0123456789abcdef0123456789abcdef";
+  Entries entries{{"a", good, 1}, {"b", "0123456789ABCDEF0123456789ABCDEF", 1}, {"c", good + "0", 1},
+                  {"d", "../../../../../../tmp/x/0123456789", 1}, {"e", "", 1}, {"f", good, 2}};
+  LogCapture log;
+  EXPECT_EQ(upgrade::RefuseMalformedHashes(entries), (Entries{{"a", good, 1}, {"f", good, 2}}));
+  EXPECT_EQ(log.OfType(engine::LogType::Error).size(), 4u);
 }
 
 TEST(FileIndex, EntryKindDecidesAddressAndFiles) {

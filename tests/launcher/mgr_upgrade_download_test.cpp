@@ -157,6 +157,9 @@ TEST_F(DownloadFileList, IndexOnDiskFollowsEveryTwentyFinishedEntries) {
   for (int i = 0; i < 45; ++i) entries.push_back(Publish("f" + std::to_string(100 + i) + ".txt", "content " + std::to_string(i)));
   ServeIndex(entries);
   Checked();
+  // Each answer takes a while, so that a frame (which takes next to no
+  // time here) sees at most one entry finish.
+  server_.Inject(Fault::Delay(std::chrono::milliseconds(4)).On("/AB/f"));
   std::optional<bool> result;
   auto* service = MgrUpgrade::Instance();
   service->DownloadFileList([&result](bool got) { result = got; });
@@ -165,7 +168,7 @@ TEST_F(DownloadFileList, IndexOnDiskFollowsEveryTwentyFinishedEntries) {
       Step();
       return service->count() >= mark;
     }));
-    ASSERT_EQ(service->count(), mark);  // one batch finishes at most one entry per frame
+    ASSERT_EQ(service->count(), mark);
     EXPECT_EQ(CacheIndex(), Entries(entries.begin(), entries.begin() + mark));
   }
   ASSERT_TRUE(Eventually([&] {

@@ -152,7 +152,7 @@ TEST_P(UpdateFaults, UpdateCompletesAndTheIndexOnDiskNeverLies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Server, UpdateFaults,
+    ConcurrentBatches, UpdateFaults,
     ::testing::Values(
         FaultCase{"none", 3, nullptr, 0, FaultCase::Refetch::None},
         FaultCase{"intermittent500", 3, [](auto& s) { s.Inject(Fault::Status(500).On(kEntryPaths).Fraction(0.3)); }},

@@ -68,6 +68,25 @@ UpgradeFixture::Entries UpgradeFixture::ByName(Entries entries) {
   return entries;
 }
 
+std::string UpgradeFixture::Noise(size_t size, uint32_t seed) {
+  std::string bytes(size, '\0');
+  uint64_t state = 0x9E3779B97F4A7C15ull * (seed + 1);
+  for (auto& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    byte = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+bool UpgradeFixture::StepUntil(const std::function<bool()>& done) {
+  return Eventually([&] {
+    Step();
+    return done();
+  });
+}
+
 template <class Result, class Start>
 std::optional<Result> UpgradeFixture::RunToCallback(Start start) {
   std::optional<Result> result;

@@ -3,6 +3,8 @@
 // server) and a live content server in a fresh folder, for tests of the
 // update manager. The server folder is laid
 // out as the content build writes it; bundles are packed with the real xz.
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +41,12 @@ class UpgradeFixture : public EngineFixture {
   Entries CacheIndex() const;
   // Entries finished by several batches are listed in the order they finished.
   static Entries ByName(Entries entries);
+
+  // Bytes from a fixed generator that do not pack: a bundle of them is
+  // about as long packed as unpacked.
+  static std::string Noise(size_t size, uint32_t seed);
+  // Steps frames until `done` is true; false (and a failure) if it never is.
+  static bool StepUntil(const std::function<bool()>& done);
 
   // Runs the check or the download on the service, stepping frames until
   // it calls back.

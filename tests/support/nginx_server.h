@@ -1,16 +1,12 @@
 #pragma once
-// The distribution's nginx serving a fresh folder on 127.0.0.1 and a free
-// port: static files with Range, Last-Modified and Content-Length, as a real
-// content server answers. Its configuration, pid file, logs and temporary
-// folders all live in its own temporary folder; it runs as a single
-// foreground process (so it works for root and for other users alike) and is
-// stopped when the object goes away. Construction fails the test (it does not
-// skip it) when nginx is missing: the setup script installs it.
-#include <sys/types.h>
-
+// The distribution's nginx serving a fresh folder (see tools/nginx_site),
+// for tests: a server that does not start fails the test (it does not skip
+// it), and the requests it answered can be read back.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "nginx_site/nginx_site.h"
 #include "support/temp_dir.h"
 
 namespace brio::test {
@@ -22,7 +18,7 @@ class NginxServer {
   NginxServer(const NginxServer&) = delete;
   NginxServer& operator=(const NginxServer&) = delete;
 
-  bool running() const { return pid_ > 0; }
+  bool running() const { return site_ != nullptr; }
   // The folder served at "/".
   std::string root() const { return folder_ / "root"; }
   std::string Url(const std::string& path) const;
@@ -32,11 +28,8 @@ class NginxServer {
   std::vector<std::string> requests(size_t expected) const;
 
  private:
-  bool Launch(const std::string& binary, int port);
-
   TempDir folder_;
-  int port_ = 0;
-  pid_t pid_ = -1;
+  std::unique_ptr<tools::NginxSite> site_;
 };
 
 }  // namespace brio::test

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include <brio/engine/content/image_header.h>
-#include <brio/engine/content/wave_format.h>
+#include <brio/engine/content/sound_clip.h>
 #include <brio/engine/document.h>
 #include <brio/engine/error.h>
 #include <brio/engine/utf8.h>
@@ -35,7 +35,8 @@ CheckedAsset ReadAndCheck(const SourceFile& source) {
         if (auto bad = engine::FindInvalidUtf8(text)) throw Error("not UTF-8 text (byte " + std::to_string(*bad) + ")");
         break;
       case AssetKind::Texture: engine::ReadImageHeader(checked.bytes); break;
-      case AssetKind::Sound: engine::ReadWaveFormat(checked.bytes); break;
+      // Decoded whole, so a damaged Vorbis stream is found here, not on a phone.
+      case AssetKind::Sound: engine::SoundClip(source.path, checked.bytes); break;
       default: break;
     }
   } catch (const Error& error) {

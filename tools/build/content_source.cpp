@@ -65,7 +65,7 @@ std::optional<engine::AssetKind> KindOfFile(const std::string& fileName) {
       {".yml", AssetKind::Text},      {".md", AssetKind::Text},     {".html", AssetKind::Text},
       {".pem", AssetKind::Text},
       {".png", AssetKind::Texture},   {".jpg", AssetKind::Texture}, {".jpeg", AssetKind::Texture},
-      {".wav", AssetKind::Sound},
+      {".wav", AssetKind::Sound},     {".ogg", AssetKind::Sound},
   };
   auto found = kinds.find(ToLowerText(fs::path(fileName).extension().string()));
   if (found == kinds.end()) return std::nullopt;

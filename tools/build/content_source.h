@@ -7,7 +7,7 @@
 // The kind of a file comes from its extension:
 //   .tmpl template   .scene scene   .asset data asset   .bytes bytes
 //   .txt .json .xml .csv .yaml .yml .md .html .pem text
-//   .png .jpg .jpeg texture   .wav sound clip
+//   .png .jpg .jpeg texture   .wav .ogg sound clip
 #include <filesystem>
 #include <optional>
 #include <string>

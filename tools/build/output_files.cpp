@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <brio/core/file_kit.h>
 #include <brio/engine/error.h>
 
 namespace brio::build {
@@ -20,15 +21,9 @@ bool WriteIfChanged(const fs::path& file, std::span<const uint8_t> bytes) {
     std::vector<uint8_t> existing = ReadWholeFile(file);
     if (std::equal(existing.begin(), existing.end(), bytes.begin(), bytes.end())) return false;
   }
-  fs::create_directories(file.parent_path());
-  fs::path temporary = file;
-  temporary += ".partial";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw Error(file.string() + ": cannot be written");
+  if (!FileKit::WriteReplacing(file.string(), bytes)) {
+    throw Error(file.string() + ": cannot be written");
   }
-  fs::rename(temporary, file);
   return true;
 }
 

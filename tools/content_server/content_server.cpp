@@ -151,6 +151,14 @@ int64_t ContentServer::requestCount() const {
   return total_;
 }
 
+std::vector<std::string> ContentServer::ranges(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  auto found = ranges_.find(path);
+  return found == ranges_.end() ? std::vector<std::string>{} : found->second;
+}
+
+int64_t ContentServer::bytesSent() const { return sent_.load(); }
+
 bool ContentServer::Pause(std::chrono::milliseconds duration) {
   std::unique_lock lock(mutex_);
   return !stopping_.wait_for(lock, duration, [this] { return stopRequested_; });
@@ -160,6 +168,7 @@ void ContentServer::Serve(const httplib::Request& request, httplib::Response& re
   {
     std::lock_guard lock(mutex_);
     ++counts_[request.path];
+    ranges_[request.path].push_back(request.has_header("Range") ? request.get_header_value("Range") : "");
     ++total_;
   }
   // The library's own range handling answers out-of-range requests with 200
@@ -207,19 +216,27 @@ void ContentServer::Serve(const httplib::Request& request, httplib::Response& re
   size_t declared = body->size() + effect.overstatedBy.value_or(0);
   // Bytes actually sent; past them the connection is closed mid-body.
   size_t available = std::min(body->size(), effect.resetAfter.value_or(body->size()));
+  // Bytes sent before the answer falls silent (the connection stays open).
+  size_t stallAt = effect.stallAfter ? std::min(body->size(), *effect.stallAfter) : SIZE_MAX;
   if (declared == 0) {
     response.set_content(std::string(), kContentType);
     return;
   }
   auto bytesPerSecond = effect.bytesPerSecond;
-  response.set_content_provider(declared, kContentType, [this, body, available, bytesPerSecond](size_t offset, size_t length, httplib::DataSink& sink) {
+  response.set_content_provider(declared, kContentType, [this, body, available, stallAt, bytesPerSecond](size_t offset, size_t length, httplib::DataSink& sink) {
+    if (offset >= stallAt) {
+      Pause(std::chrono::hours(24));
+      return false;
+    }
     if (offset >= available) return false;
-    size_t slice = std::min({length, available - offset, kChunk});
+    size_t slice = std::min({length, available - offset, stallAt - offset, kChunk});
     if (bytesPerSecond > 0) {
       slice = std::min(slice, std::max<size_t>(1, bytesPerSecond * kThrottleTick.count() / 1000));
       if (!Pause(kThrottleTick)) return false;
     }
-    return sink.write(body->data() + offset, slice);
+    if (!sink.write(body->data() + offset, slice)) return false;
+    sent_ += static_cast<int64_t>(slice);
+    return true;
   });
 }
 

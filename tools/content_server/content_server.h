@@ -27,6 +27,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "content_server/fault.h"
 
@@ -67,6 +68,10 @@ class ContentServer {
   // since construction; counted before any fault strikes.
   int64_t requestCount(const std::string& path) const;
   int64_t requestCount() const;
+  // The Range header of each request for `path`, in order ("" for none).
+  std::vector<std::string> ranges(const std::string& path) const;
+  // Body bytes handed to connections since construction, over all requests.
+  int64_t bytesSent() const;
 
  private:
   struct Listener;
@@ -84,7 +89,9 @@ class ContentServer {
   std::condition_variable stopping_;
   bool stopRequested_ = false;
   std::map<std::string, int64_t> counts_;
+  std::map<std::string, std::vector<std::string>> ranges_;
   int64_t total_ = 0;
+  std::atomic<int64_t> sent_{0};
 };
 
 }  // namespace brio::tools

@@ -32,6 +32,7 @@ void Apply(const Fault& fault, FaultEffect& effect) {
     case Fault::Kind::WrongBody: effect.wrongByte = fault.bytes; break;
     case Fault::Kind::Delay: effect.delay = fault.delay; break;
     case Fault::Kind::Throttle: effect.bytesPerSecond = fault.bytesPerSecond; break;
+    case Fault::Kind::StallAfter: effect.stallAfter = fault.bytes; break;
   }
 }
 
@@ -62,6 +63,8 @@ Fault Fault::Throttle(size_t bytesPerSecond) {
   fault.bytesPerSecond = std::max<size_t>(bytesPerSecond, 1);
   return fault;
 }
+
+Fault Fault::StallAfter(size_t bytes) { return WithBytes(Kind::StallAfter, bytes); }
 
 Fault& Fault::On(std::string pathFragment) {
   path = std::move(pathFragment);

@@ -21,6 +21,7 @@ struct Fault {
     WrongBody,         // invert the body byte at offset `bytes` (the last byte if the body is shorter)
     Delay,             // wait `delay` before answering
     Throttle,          // send the body at `bytesPerSecond`
+    StallAfter,        // send the first `bytes` bytes of the body, then send nothing more until the server stops
   };
 
   Kind kind = Kind::Status;
@@ -45,6 +46,7 @@ struct Fault {
   static Fault WrongBody(size_t offset = 0);
   static Fault Delay(std::chrono::milliseconds delay);
   static Fault Throttle(size_t bytesPerSecond);
+  static Fault StallAfter(size_t bytes);
 
   Fault& On(std::string pathFragment);
   Fault& Fraction(double share);
@@ -55,6 +57,7 @@ struct Fault {
 struct FaultEffect {
   std::optional<int> status;
   std::optional<size_t> resetAfter;
+  std::optional<size_t> stallAfter;
   std::optional<size_t> overstatedBy;
   std::optional<size_t> shortBody;
   std::optional<size_t> wrongByte;

@@ -16,6 +16,7 @@
 #include "boot_run.h"
 #include "exit_codes.h"
 #include "options.h"
+#include "player_host.h"
 #include "update_job.h"
 
 namespace {
@@ -63,12 +64,19 @@ int main(int argc, char** argv) {
   engine::Engine::AddInputHandler([] {
     if (g_signal.load() != 0) engine::Application::Quit(128 + g_signal.load());
   });
+  player::InstallPlayerHost();
   Log::Info("brio-player", "started");
   if (options.updateOnly) {
-    return player::RunUpdateJob({.cdn = options.cdn,
-                                 .dataPath = options.dataPath,
-                                 .demoSource = BRIO_SOURCE_DIR "/examples/content",
-                                 .demoWork = BRIO_BUILD_DIR "/player/demo"});
+    int failed = player::RunUpdateJob({.cdn = options.cdn,
+                                       .dataPath = options.dataPath,
+                                       .demoSource = BRIO_SOURCE_DIR "/examples/content",
+                                       .demoWork = BRIO_BUILD_DIR "/player/demo",
+                                       .verifyCache = options.verifyCache});
+    if (failed == player::kUpdateInterrupted) {
+      std::printf("brio-player: interrupted by signal %d\n", g_signal.load());
+      return 128 + g_signal.load();
+    }
+    return failed;
   }
   if (options.update) {
     return player::RunBoot({.cdn = options.cdn,

@@ -35,6 +35,11 @@ Options ParseOptions(const std::vector<std::string>& arguments, Options options)
       options.updateOnly = true;
       continue;
     }
+    if (option == "--verify-cache") {
+      options.updateOnly = true;
+      options.verifyCache = true;
+      continue;
+    }
     if (option != "--persistent" && option != "--data" && option != "--resources" && option != "--cdn" &&
         option != "--frames" && option != "--seconds") {
       throw Error("unknown option \"" + option + "\" (see --help)");
@@ -66,6 +71,8 @@ std::string Usage() {
          "  --cdn URL         content server to update from (default: an embedded\n"
          "                    server on a free loopback port, serving the demo)\n"
          "  --update-only     only bring the content cache up to date, then end\n"
+         "  --verify-cache    only update the cache, then check the MD5 of every\n"
+         "                    cache file and fetch the damaged ones again\n"
          "  --no-update       no boot: only run the frame loop\n"
          "  --frames N        stop after N frames\n"
          "  --seconds S       stop after S seconds of real time\n"
@@ -76,13 +83,14 @@ std::string Usage() {
          "the terminal mirrors the loading window and the boot's steps. The demo\n"
          "content (built with brio-build and the demo game module when needed)\n"
          "ends by itself a few seconds after its entry runs; a summary gives the\n"
-         "time of each step.\n"
+         "time of each step. A stop signal (Ctrl-C) ends it within a frame; what\n"
+         "an update received is kept for the next start.\n"
          "Exit codes: 0 the application quit with 0 (the game code ended, or the\n"
          "server needs a new package: see the summary), or a limit came after the\n"
-         "game code took over; 1 setup failed; 2 bad command line; 3 the boot\n"
-         "stopped (game code missing or refused); 4 a limit came before the game\n"
-         "code took over; 128 + N stopped by signal N; any other code is the\n"
-         "application's own.\n";
+         "game code took over; 1 setup failed (or, with --update-only, the update\n"
+         "failed); 2 bad command line; 3 the boot stopped (game code missing or\n"
+         "refused); 4 a limit came before the game code took over; 128 + N\n"
+         "stopped by signal N; any other code is the application's own.\n";
 }
 
 }  // namespace brio::player

@@ -32,19 +32,44 @@ const char* ResultName(CheckUpdateResult result) {
   return "?";
 }
 
-// Steps frames in real time until `done` or a quit request; false on a quit.
+// Steps frames in real time until `done` or a quit request; false on a
+// quit. A frame lasts at least kFrameSeconds, as the player's loop paces
+// them; the work of a frame counts towards it.
 template <class Done, class EachFrame>
 bool StepUntil(Done done, EachFrame eachFrame) {
+  const auto pace = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
   auto last = Clock::now();
   while (!done()) {
     if (engine::Application::quitRequested()) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     auto now = Clock::now();
     engine::Engine::Step(std::chrono::duration<float>(now - last).count());
     last = now;
     eachFrame();
+    if (!done()) std::this_thread::sleep_until(now + pace);
   }
   return true;
+}
+
+// Stops the update's tasks (keeping what they received) and says so.
+int Interrupted(const char* during) {
+  engine::Engine::NotifyQuit();
+  std::printf("%s: interrupted\n", during);
+  std::fflush(stdout);
+  return kUpdateInterrupted;
+}
+
+// Hashes every cache file against the cache's index and fetches the
+// damaged ones; 0 when the cache is whole at the end.
+int VerifyCache(MgrUpgrade* upgrade) {
+  std::optional<MgrUpgrade::CacheCheck> check;
+  upgrade->VerifyCache([&check](MgrUpgrade::CacheCheck result) { check = std::move(result); });
+  if (!StepUntil([&] { return check.has_value(); }, [] {})) return Interrupted("verify cache");
+  std::string damaged;
+  for (const auto& name : check->damaged) damaged += " " + name;
+  std::printf("verify cache: %d files checked, %zu damaged%s, %s\n", check->checked, check->damaged.size(), damaged.c_str(),
+              check->repaired ? "cache whole" : "could not repair");
+  std::fflush(stdout);
+  return check->repaired ? 0 : 1;
 }
 
 // Loads the bundle manifest from the cache (or the package) as the boot
@@ -52,13 +77,37 @@ bool StepUntil(Done done, EachFrame eachFrame) {
 int LoadManifest() {
   std::optional<bool> loaded;
   SysAsset::Instance()->LoadManifest([&loaded](bool ok) { loaded = ok; });
-  if (!StepUntil([&] { return loaded.has_value(); }, [] {})) return 1;
+  if (!StepUntil([&] { return loaded.has_value(); }, [] {})) return Interrupted("manifest");
   if (!*loaded || !SysAsset::Instance()->manifest()) {
     std::printf("manifest: could not be loaded\n");
     std::fflush(stdout);
     return 1;
   }
   std::printf("manifest: %zu bundles\n", SysAsset::Instance()->manifest()->bundleNames().size());
+  std::fflush(stdout);
+  return 0;
+}
+
+// The download with its progress; 0 when the cache is current.
+int Download(MgrUpgrade* upgrade, Clock::time_point started) {
+  std::optional<bool> downloaded;
+  ProgressView view(stdout);
+  upgrade->DownloadFileList([&downloaded](bool ok) { downloaded = ok; });
+  bool finished = StepUntil([&] { return downloaded.has_value(); },
+                            [&] {
+                              if (upgrade->total() > 0) view.Show(upgrade->count(), upgrade->download(), upgrade->total());
+                            });
+  view.Finish();
+  if (!finished) return Interrupted("update");
+  if (!*downloaded) {
+    std::printf("update: the server's file index could not be read\n");
+    std::fflush(stdout);
+    return 1;
+  }
+  double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  std::printf("update: %d files, %s in %.2f s, version %s, cache %s\n", upgrade->count(),
+              StringKit::ToFileSize(upgrade->download()).c_str(), seconds, upgrade->localVersion().ToString().c_str(),
+              upgrade::CacheFolder().c_str());
   std::fflush(stdout);
   return 0;
 }
@@ -99,32 +148,23 @@ int RunUpdateJob(const UpdateJobOptions& options) {
 
   std::optional<CheckUpdateResult> checked;
   upgrade->CheckUpdate([&checked](CheckUpdateResult result) { checked = result; });
-  if (!StepUntil([&] { return checked.has_value(); }, [] {})) return 1;
+  if (!StepUntil([&] { return checked.has_value(); }, [] {})) return Interrupted("update check");
   std::printf("update check: %s, %s -> %s\n", ResultName(*checked), upgrade->localVersion().ToString().c_str(),
               upgrade->remoteVersion().ToString().c_str());
   if (*checked == CheckUpdateResult::Failure) {
     std::fflush(stdout);
     return 1;
   }
-  if (*checked != CheckUpdateResult::AssetsUpdate) return LoadManifest();
-
-  std::optional<bool> downloaded;
-  ProgressView view(stdout);
-  upgrade->DownloadFileList([&downloaded](bool ok) { downloaded = ok; });
-  bool finished = StepUntil([&] { return downloaded.has_value(); },
-                            [&] {
-                              if (upgrade->total() > 0) view.Show(upgrade->count(), upgrade->download(), upgrade->total());
-                            });
-  view.Finish();
-  if (!finished || !*downloaded) {
-    std::printf("update: the server's file index could not be read\n");
-    std::fflush(stdout);
-    return 1;
+  if (*checked == CheckUpdateResult::AssetsUpdate) {
+    if (int failed = Download(upgrade, started); failed != 0) return failed;
   }
-  double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  std::printf("update: %d files, %s in %.2f s, version %s, cache %s\n", upgrade->count(),
-              StringKit::ToFileSize(upgrade->download()).c_str(), seconds, upgrade->localVersion().ToString().c_str(),
-              upgrade::CacheFolder().c_str());
+  if (options.verifyCache) {
+    if (*checked == CheckUpdateResult::HasNewVersion) {
+      std::printf("verify cache: skipped, the server needs a new package\n");
+    } else if (int failed = VerifyCache(upgrade); failed != 0) {
+      return failed;
+    }
+  }
   return LoadManifest();
 }
 

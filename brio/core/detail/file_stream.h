@@ -39,6 +39,11 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 // Replaces the file with `bytes`, or brio::Error.
 void WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 
+// A seam for tests of a full disk, which cannot be made without privileges:
+// while it is set, every FileStream write fails as the system's does when no
+// space is left (ENOSPC). Any thread.
+void SimulateFullDisk(bool full);
+
 // True for anything at `path` that is not a folder.
 bool IsFile(const std::string& path);
 // Creates the folder that will hold `path`, with its missing parents.

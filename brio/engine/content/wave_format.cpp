@@ -25,17 +25,19 @@ std::string_view Tag(std::span<const uint8_t> bytes, size_t at) {
 struct FmtChunk {
   uint16_t encoding, channels, blockAlign, bits;
   uint32_t frequency;
+  bool isFloat;
 };
 
 FmtChunk ReadFmt(std::span<const uint8_t> chunk) {
   if (chunk.size() < 16) throw Error("WAVE fmt chunk too short (" + std::to_string(chunk.size()) + " bytes)");
-  FmtChunk fmt{Little16(chunk, 0), Little16(chunk, 2), Little16(chunk, 12), Little16(chunk, 14), Little32(chunk, 4)};
+  FmtChunk fmt{Little16(chunk, 0), Little16(chunk, 2), Little16(chunk, 12), Little16(chunk, 14), Little32(chunk, 4), false};
   uint16_t encoding = fmt.encoding;
   if (encoding == 0xFFFE) {
     // The sub-format GUID begins with the plain encoding number.
     if (chunk.size() < 40) throw Error("WAVE extensible fmt chunk too short");
     encoding = Little16(chunk, 24);
   }
+  fmt.isFloat = encoding == 3;
   if (encoding != 1 && encoding != 3) throw Error("WAVE sample encoding " + std::to_string(fmt.encoding) + " is not supported");
   if (fmt.channels == 0) throw Error("WAVE file has no channels");
   if (fmt.frequency == 0) throw Error("WAVE sample rate is 0");
@@ -66,7 +68,7 @@ WaveFormat ReadWaveFormat(std::span<const uint8_t> bytes) {
     } else if (tag == "data") {
       if (!fmt) throw Error("WAVE data chunk comes before the fmt chunk");
       return {fmt->encoding, fmt->channels, fmt->frequency, fmt->bits,
-              static_cast<uint32_t>(size / fmt->blockAlign), body, size};
+              static_cast<uint32_t>(size / fmt->blockAlign), body, size, fmt->isFloat};
     }
     at = body + size + (size & 1);  // chunks are padded to even sizes
   }

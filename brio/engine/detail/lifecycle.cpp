@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include <brio/engine/detail/task_scheduler.h>
 #include <brio/engine/detail/world.h>
@@ -19,6 +20,34 @@ std::vector<Component*> ComponentsOf(const SceneObject& object) {
   for (std::size_t i = 0; i < object.componentCount(); ++i) components.push_back(object.component(i));
   return components;
 }
+
+// A copy of an object's components or children for a walk whose hooks may
+// change the list, on the stack for up to eight: activation walks every
+// object of a subtree each time it is shown or hidden, and pooled objects
+// are shown and hidden all the time without allocating.
+template <class T>
+class Snapshot {
+ public:
+  template <class Get>
+  Snapshot(std::size_t count, Get get) : count_(count) {
+    if (count > kInline) heap_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (count > kInline) {
+        heap_.push_back(get(i));
+      } else {
+        inline_[i] = get(i);
+      }
+    }
+  }
+  T* const* begin() const { return count_ > kInline ? heap_.data() : inline_.data(); }
+  T* const* end() const { return begin() + count_; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::array<T*, kInline> inline_{};
+  std::vector<T*> heap_;
+  std::size_t count_;
+};
 
 void AddLive(Behaviour& behaviour, int32_t& index) {
   World& world = TheWorld();
@@ -103,7 +132,8 @@ void Lifecycle::Propagate(SceneObject& object) {
   bool active = object.ownActive_ && (object.parent_ == nullptr || object.parent_->activeInTree_);
   if (active == object.activeInTree_) return;
   object.activeInTree_ = active;
-  for (Component* component : ComponentsOf(object)) {
+  const Snapshot<Component> components(object.componentCount(), [&](std::size_t i) { return object.component(i); });
+  for (Component* component : components) {
     // A hook may have changed the state again; follow the current state.
     if (component->owner_ != &object || object.activeInTree_ != active) break;
     if (!component->created_) {
@@ -112,8 +142,7 @@ void Lifecycle::Propagate(SceneObject& object) {
       Refresh(*behaviour);
     }
   }
-  std::vector<SceneObject*> children;
-  for (std::size_t i = 0; i < object.childCount(); ++i) children.push_back(object.child(i));
+  const Snapshot<SceneObject> children(object.childCount(), [&](std::size_t i) { return object.child(i); });
   for (SceneObject* child : children) {
     if (child->parent_ == &object) Propagate(*child);
   }

@@ -49,6 +49,11 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, HttpBodySink sink) : sink
     Set(handle_, CURLOPT_ERRORBUFFER, errorText_.data());
     if (request.method == HttpMethod::Head) {
       Set(handle_, CURLOPT_NOBODY, 1L);
+    } else if (request.method == HttpMethod::Post) {
+      // libcurl keeps a copy of the body (of exactly this size), so the
+      // request record need not outlive the transfer.
+      Set(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      Set(handle_, CURLOPT_COPYPOSTFIELDS, request.body.data());
     } else {
       Set(handle_, CURLOPT_HTTPGET, 1L);
     }
@@ -60,7 +65,8 @@ CurlTransfer::CurlTransfer(const HttpRequest& request, HttpBodySink sink) : sink
     if (headers_ != nullptr) Set(handle_, CURLOPT_HTTPHEADER, headers_);
     if (request.range) {
       ranged_ = true;
-      std::string range = std::to_string(request.range->first) + "-" + std::to_string(request.range->last);
+      std::string range = std::to_string(request.range->first) + "-";
+      if (request.range->last >= 0) range += std::to_string(request.range->last);
       Set(handle_, CURLOPT_RANGE, range.c_str());
     }
     if (request.timeoutMs > 0) {

@@ -13,9 +13,10 @@
 
 namespace brio::engine {
 
-enum class HttpMethod { Get, Head };
+enum class HttpMethod { Get, Head, Post };
 
-// Bytes first..last of the resource, both inclusive, as 64-bit offsets.
+// Bytes first..last of the resource, both inclusive, as 64-bit offsets;
+// a negative `last` asks for everything from `first` to the end.
 struct HttpByteRange {
   int64_t first = 0;
   int64_t last = 0;
@@ -27,6 +28,8 @@ struct HttpRequest {
   // followed to http and https only.
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
+  // What a POST sends (any bytes); its type goes in a "Content-Type" header.
+  std::string body;
   std::optional<HttpByteRange> range;
   // The longest the transfer may go without progress: to connect, to wait for
   // the response, and between two pieces of the body. 0: no limit.

@@ -1,18 +1,52 @@
 #include <brio/engine/http/detail/transfer_loop.h>
 
+#include <exception>
 #include <map>
-#include <mutex>
 #include <thread>
 
 #include <brio/engine/error.h>
 
 namespace brio::engine {
 
-TransferJob::TransferJob(const HttpRequest& request)
-    : transfer(request, [this](const HttpResponseHead&, std::span<const uint8_t> piece) {
-        body.insert(body.end(), piece.begin(), piece.end());
-        return true;
-      }) {}
+TransferJob::TransferJob(const HttpRequest& request, HttpBodySink sink, Ended ended)
+    : sink_(std::move(sink)),
+      ended_(std::move(ended)),
+      transfer_(request, [this](const HttpResponseHead& head, std::span<const uint8_t> piece) { return Deliver(head, piece); }) {}
+
+bool TransferJob::Deliver(const HttpResponseHead& head, std::span<const uint8_t> piece) {
+  std::lock_guard lock(guard_);
+  if (abandoned_) return false;
+  return !sink_ || sink_(head, piece);
+}
+
+void TransferJob::End(const HttpResponse& response) {
+  // The callbacks may hold their owner; they are let go of outside the lock,
+  // since the owner's destruction may abandon transfers itself.
+  HttpBodySink sink;
+  Ended ended;
+  {
+    std::lock_guard lock(guard_);
+    sink.swap(sink_);
+    ended.swap(ended_);
+    if (!abandoned_ && ended) {
+      try {
+        ended(response);
+      } catch (...) {
+        // The owner's callback must not take the network thread down with it.
+      }
+    }
+  }
+  finished_.store(true, std::memory_order_release);
+}
+
+void TransferJob::Abandon() {
+  HttpBodySink sink;
+  Ended ended;
+  std::lock_guard lock(guard_);
+  abandoned_ = true;
+  sink.swap(sink_);
+  ended.swap(ended_);
+}
 
 struct TransferLoop::State {
   CURLM* multi = nullptr;
@@ -25,7 +59,7 @@ struct TransferLoop::State {
 
 TransferLoop& TransferLoop::Instance() {
   // Never destroyed: the network thread may still wait in the multi handle
-  // while the process exits, and requests in static objects may be released
+  // while the process exits, and transfers in static objects may be released
   // after every other static is gone.
   static TransferLoop* loop = new TransferLoop();
   return *loop;
@@ -48,7 +82,8 @@ void TransferLoop::Add(std::shared_ptr<TransferJob> job) {
 }
 
 void TransferLoop::Cancel(const std::shared_ptr<TransferJob>& job) {
-  if (job->finished.load(std::memory_order_acquire)) return;
+  job->Abandon();
+  if (job->finished()) return;
   {
     std::lock_guard lock(state_->mutex);
     state_->cancelled.push_back(job);
@@ -67,17 +102,18 @@ void TransferLoop::Run() {
       cancelled.swap(state.cancelled);
     }
     for (auto& job : added) {
-      CURLMcode code = curl_multi_add_handle(state.multi, job->transfer.handle());
+      CURLMcode code = curl_multi_add_handle(state.multi, job->transfer().handle());
       if (code == CURLM_OK) {
-        state.running.emplace(job->transfer.handle(), std::move(job));
+        state.running.emplace(job->transfer().handle(), std::move(job));
       } else {
-        job->response.error = curl_multi_strerror(code);
-        job->finished.store(true, std::memory_order_release);
+        HttpResponse response;
+        response.error = curl_multi_strerror(code);
+        job->End(response);
       }
     }
     // A cancelled job may be one that was added in this same round.
     for (auto& job : cancelled) {
-      auto found = state.running.find(job->transfer.handle());
+      auto found = state.running.find(job->transfer().handle());
       if (found == state.running.end()) continue;
       curl_multi_remove_handle(state.multi, found->first);
       state.running.erase(found);
@@ -91,10 +127,10 @@ void TransferLoop::Run() {
       auto found = state.running.find(message->easy_handle);
       if (found == state.running.end()) continue;
       auto job = found->second;
+      CURLcode result = message->data.result;
       curl_multi_remove_handle(state.multi, found->first);
       state.running.erase(found);
-      job->response = job->transfer.Finish(message->data.result);
-      job->finished.store(true, std::memory_order_release);
+      job->End(job->transfer().Finish(result));
     }
     curl_multi_poll(state.multi, nullptr, 0, 1000, nullptr);
   }

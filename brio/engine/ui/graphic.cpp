@@ -2,6 +2,7 @@
 
 #include <brio/engine/reflect.h>
 #include <brio/engine/scene_object.h>
+#include <brio/engine/ui/detail/mask_clipping.h>
 #include <brio/engine/ui/detail/ui_parts.h>
 #include <brio/engine/ui/canvas.h>
 #include <brio/engine/ui/canvas_group.h>
@@ -16,14 +17,6 @@ const auto reflectGraphic = Reflect<Graphic>("Graphic")
                                 .Field("color", &Graphic::color)
                                 .Field("raycastTarget", &Graphic::raycastTarget);
 const auto reflectRectMask = Reflect<RectMask>("RectMask").Base<Behaviour>();
-
-// Visits the live masks on `object` and above it, nearest first.
-template <class Visit>
-void ForEachMask(const SceneObject& object, Visit visit) {
-  for (const SceneObject* at = &object; at != nullptr; at = at->parent()) {
-    if (const RectMask* mask = at->Find<RectMask>(); mask != nullptr && mask->isLive()) visit(*mask);
-  }
-}
 
 }  // namespace
 
@@ -50,14 +43,7 @@ Color Graphic::drawColor() const {
 std::optional<Rect> Graphic::ClipRect() const {
   Canvas* owner = canvas();
   if (owner == nullptr) return std::nullopt;
-  std::optional<Rect> clip;
-  ForEachMask(sceneObject(), [&](const RectMask& mask) {
-    const RectTransform* rect = mask.sceneObject().Find<RectTransform>();
-    if (rect == nullptr) return;
-    Rect bounds = rect->BoundsIn(owner->transform());
-    clip = clip ? Rect::Intersect(*clip, bounds) : bounds;
-  });
-  return clip;
+  return detail::MaskedRect(sceneObject(), *owner);
 }
 
 }  // namespace brio::engine

@@ -1,13 +1,14 @@
 #pragma once
 // Text labels: a graphic that draws a text. Text is a plain label; RichText
-// is a label whose text may carry markup for the renderer (reading that
-// markup belongs to the text renderer). Both share what a renderer needs:
+// is a label whose text may carry markup (engine/ui/rich_text_markup.h),
+// read once per text for everyone who asks. Both share what a renderer needs:
 // the text (UTF-8), the size of the font in pixels and where in the
 // rectangle the text sits.
 #include <cstdint>
 #include <string>
 
 #include <brio/engine/ui/graphic.h>
+#include <brio/engine/ui/rich_text_markup.h>
 
 namespace brio::engine {
 
@@ -26,6 +27,16 @@ class TextGraphic : public Graphic {
 
 class Text final : public TextGraphic {};
 
-class RichText final : public TextGraphic {};
+class RichText final : public TextGraphic {
+ public:
+  // The markup of `text`, read again only after the text has changed.
+  const RichTextMarkup& markup() const {
+    if (markup_.source() != text) markup_.Parse(text);
+    return markup_;
+  }
+
+ private:
+  mutable RichTextMarkup markup_;
+};
 
 }  // namespace brio::engine
