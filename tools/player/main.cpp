@@ -1,5 +1,7 @@
 // brio-player: starts the application headless, as a device does (see
 // boot_run.h), or only updates the content cache (update_job.h).
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -22,8 +24,19 @@
 namespace {
 
 std::atomic<int> g_signal{0};
+// Whether frames run: from then on the loop turns a signal into a quit.
+std::atomic<bool> g_looping{false};
 
-void OnSignal(int signal) { g_signal.store(signal); }
+// Before the first frame (the demo content is being built, the server
+// started) nothing would look at the flag for a while: end at once.
+void OnSignal(int signal) {
+  g_signal.store(signal);
+  if (!g_looping.load()) {
+    static const char kSaid[] = "brio-player: interrupted during set-up\n";
+    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, kSaid, sizeof kSaid - 1);
+    _exit(128 + signal);
+  }
+}
 
 }  // namespace
 
@@ -62,6 +75,7 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   engine::Engine::AddInputHandler([] {
+    g_looping.store(true);
     if (g_signal.load() != 0) engine::Application::Quit(128 + g_signal.load());
   });
   player::InstallPlayerHost();
