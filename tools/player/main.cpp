@@ -96,8 +96,11 @@ int main(int argc, char** argv) {
     }
     return failed;
   }
+  // Opened before the run, so that every frame of it is drawn, and read
+  // back after it, whichever way the run ended.
+  player::Screenshot screenshot(screenshotFile);
   if (options.update) {
-    return player::RunBoot({.cdn = options.cdn,
+    return screenshot.Finish(player::RunBoot({.cdn = options.cdn,
                             .dataPath = options.dataPath,
                             .resourcesPath = options.resourcesPath,
                             .demoSource = BRIO_SOURCE_DIR "/examples/content",
@@ -105,8 +108,7 @@ int main(int argc, char** argv) {
                             .demoModule = BRIO_DEMO_MODULE,
                             .demoKey = BRIO_DEMO_KEY,
                             .limits = {.frames = options.frames, .seconds = options.seconds},
-                            .processStart = processStart});
+                            .processStart = processStart}));
   }
-  player::Screenshot screenshot(screenshotFile);
   return screenshot.Finish(engine::Engine::Run({.frames = options.frames, .seconds = options.seconds}));
 }
