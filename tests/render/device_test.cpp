@@ -79,7 +79,7 @@ TEST_F(DeviceTest, CamerasProjectPerspectiveAndOrthographic) {
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color::black();
     AddObject("Square", MeshShapes::Quad(5.0f), MaterialOf("Emissive.shader", Color::white()), {});
-    Image image = DrawScreen();
+    PixelImage image = DrawScreen();
     for (auto [x, y, inside] : std::vector<std::tuple<int, int, bool>>{
              {32, 32, true}, {17, 17, true}, {46, 46, true}, {32, 14, false}, {32, 49, false}, {14, 32, false}, {49, 32, false}}) {
       EXPECT_EQ(PixelAt(image, x, y).r, inside ? 1.0f : 0.0f) << x << ", " << y;

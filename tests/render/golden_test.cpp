@@ -72,7 +72,7 @@ TEST_F(GoldenTest, HdrKeepsValuesAboveOneUntilTheFinalBlit) {
     AddObject("Bright", MeshShapes::Quad(), bright, {0.0f, 0.0f, 0.0f}, {}, {3.0f, 3.0f, 1.0f});
     AddObject("Filter", MeshShapes::Quad(), MaterialOf("Multiply.shader", {0.25f, 0.25f, 0.25f, 1.0f}),
               {1.0f, 0.0f, -1.0f}, {}, {2.0f, 4.0f, 1.0f});
-    Image image = DrawScreen();
+    PixelImage image = DrawScreen();
     ExpectGolden(image, hdr ? "hdr_on" : "hdr_off");
     // Right half of the bright square, under the filter.
     EXPECT_NEAR(PixelAt(image, 40, 32).r, hdr ? 1.0f : 0.54f, 0.03f);

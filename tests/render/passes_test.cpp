@@ -24,7 +24,7 @@ class PassesTest : public RenderTest {
     under->clearFlags = CameraClearFlags::SolidColor;
     under->backgroundColor = Color::red();
   }
-  static void ExpectColor(const Image& image, int32_t x, int32_t y, Color expected, float tolerance = 0.02f) {
+  static void ExpectColor(const PixelImage& image, int32_t x, int32_t y, Color expected, float tolerance = 0.02f) {
     Color actual = PixelAt(image, x, y);
     EXPECT_NEAR(actual.r, expected.r, tolerance) << "at " << x << ", " << y;
     EXPECT_NEAR(actual.g, expected.g, tolerance) << "at " << x << ", " << y;
@@ -73,7 +73,7 @@ TEST_F(PassesTest, APartialViewportKeepsTheRestOfTheTarget) {
   camera->rect = {0.0f, 0.0f, 0.5f, 1.0f};
   camera->clearFlags = CameraClearFlags::SolidColor;
   camera->backgroundColor = Color::green();
-  Image image = DrawScreen();
+  PixelImage image = DrawScreen();
   ExpectColor(image, 10, 32, Color::green());
   ExpectColor(image, 54, 32, Color::red());
 }
@@ -96,7 +96,7 @@ TEST_F(PassesTest, Queue2500IsOpaqueAnd2501Transparent) {
   // Shows the opaque copy inverted over the left half.
   AddObject("Viewer", MeshShapes::Quad(), std::make_shared<Material>(TestShader("ReadCopies.shader")), {0, 0, -3}, {},
             {4, 4, 1});
-  Image image = DrawScreen();
+  PixelImage image = DrawScreen();
   {
     SCOPED_TRACE("the white queue-2500 square is in the copy");
     ExpectColor(image, 20, 20, Color::black());
@@ -118,7 +118,7 @@ TEST_F(PassesTest, RenderingLayersSelectWhatTheGeometryPassesDraw) {
       ->renderingLayerMask = 2;
   AddObject("Legacy", MeshShapes::Quad(), std::make_shared<Material>(TestShader("Legacy.shader")), {0.0f, 1.5f, 0.0f})
       ->renderingLayerMask = 2;
-  Image image = DrawScreen();
+  PixelImage image = DrawScreen();
   ExpectColor(image, 20, 32, Color::white());
   ExpectColor(image, 44, 32, Color::black());
   SCOPED_TRACE("the legacy object in the error colour");
@@ -139,7 +139,7 @@ TEST_F(PassesTest, DrawnCopiesFillTheBufferOfAnOffsetCamera) {
   AddObject("White", MeshShapes::Quad(), MaterialOf("Emissive.shader", Color::white()), {0.0f, 0.0f, 0.0f});
   AddObject("Viewer", MeshShapes::Quad(), std::make_shared<Material>(TestShader("ReadCopies.shader")), {0, 0, -3}, {},
             {4, 4, 1});
-  Image image = DrawScreen();
+  PixelImage image = DrawScreen();
   RenderDevice::set_textureCopyAllowed(true);
   // The camera's left quarter of the screen shows its copy inverted: the
   // white square's edge black, the background white.

@@ -115,29 +115,29 @@ void RenderTest::BuildScene() {
   RenderSettings::set_skybox(std::make_shared<Material>(TestShader("Sky.shader")));
 }
 
-Image RenderTest::DrawScreen() {
+PixelImage RenderTest::DrawScreen() {
   Step();
-  std::optional<Image> image = FrameCapture::Read(*RenderDevice::screen());
+  std::optional<PixelImage> image = FrameCapture::Read(*RenderDevice::screen());
   if (!image) throw Error("the screen could not be read");
   return *image;
 }
 
-Color RenderTest::PixelAt(const Image& image, int32_t x, int32_t y) {
+Color RenderTest::PixelAt(const PixelImage& image, int32_t x, int32_t y) {
   const uint8_t* p = image.pixel(x, y);
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-void RenderTest::ExpectGolden(const Image& image, const std::string& name, int tolerance) {
+void RenderTest::ExpectGolden(const PixelImage& image, const std::string& name, int tolerance) {
   const std::string golden = kSource + "/tests/render/golden/" + name + ".png";
   if (const char* update = std::getenv("BRIO_UPDATE_GOLDENS"); update != nullptr && std::string(update) == "1") {
     ASSERT_TRUE(FrameCapture::WritePng(image, golden));
     return;
   }
-  std::optional<Image> expected = FrameCapture::ReadPng(golden);
+  std::optional<PixelImage> expected = FrameCapture::ReadPng(golden);
   ASSERT_TRUE(expected) << "no golden " << golden << " (BRIO_UPDATE_GOLDENS=1 writes it)";
   ASSERT_EQ(expected->width, image.width);
   ASSERT_EQ(expected->height, image.height);
-  Image difference = image;
+  PixelImage difference = image;
   int64_t bad = 0;
   int worst = 0;
   for (size_t i = 0; i < image.rgba.size(); i += 4) {

@@ -51,10 +51,10 @@ class RenderTest : public EngineFixture {
   static void BuildScene();
 
   // The screen after one more frame.
-  static engine::Image DrawScreen();
-  static void ExpectGolden(const engine::Image& image, const std::string& name, int tolerance = 6);
+  static engine::PixelImage DrawScreen();
+  static void ExpectGolden(const engine::PixelImage& image, const std::string& name, int tolerance = 6);
   // The colour at a pixel counted from the top-left, as bytes.
-  static engine::Color PixelAt(const engine::Image& image, int32_t x, int32_t y);
+  static engine::Color PixelAt(const engine::PixelImage& image, int32_t x, int32_t y);
 };
 
 }  // namespace brio::test

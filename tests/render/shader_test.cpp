@@ -155,7 +155,7 @@ void main() { this is not GLSL; }
 // An image decoded from its file keeps its top row on top, and its colours
 // (sRGB-encoded) come back as they were stored.
 TEST_F(ShaderDrawTest, TexturesDecodeFromTheirFilesTheRightWayUp) {
-  Image image{2, 2, {255, 0, 0, 255, 0, 255, 0, 255,  // top row: red, green
+  PixelImage image{2, 2, {255, 0, 0, 255, 0, 255, 0, 255,  // top row: red, green
                      0, 0, 255, 255, 255, 255, 255, 255}};  // bottom row: blue, white
   const std::string file = (std::filesystem::temp_directory_path() / "brio-texture-test.png").string();
   ASSERT_TRUE(FrameCapture::WritePng(image, file));
@@ -166,7 +166,7 @@ TEST_F(ShaderDrawTest, TexturesDecodeFromTheirFilesTheRightWayUp) {
   auto material = std::make_shared<Material>(TestShader("Textured.shader"));
   material->SetTexture("_MainTex", texture);
   AddObject("Quad", MeshShapes::Quad(8.0f), material, {});  // fills the view
-  Image screen = DrawScreen();
+  PixelImage screen = DrawScreen();
   EXPECT_EQ(PixelAt(screen, 8, 8), (Color{1, 0, 0, 1}));
   EXPECT_EQ(PixelAt(screen, 56, 8), (Color{0, 1, 0, 1}));
   EXPECT_EQ(PixelAt(screen, 8, 56), (Color{0, 0, 1, 1}));

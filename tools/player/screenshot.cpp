@@ -45,7 +45,7 @@ int Screenshot::Finish(int exitCode) {
     return 1;
   }
   engine::RenderTexture& screen = *engine::RenderDevice::screen();
-  std::optional<engine::Image> image = engine::FrameCapture::Read(screen);
+  std::optional<engine::PixelImage> image = engine::FrameCapture::Read(screen);
   if (!image || !engine::FrameCapture::WritePng(*image, *file_)) {
     std::fprintf(stderr, "brio-player: cannot write the screenshot %s\n", file_->c_str());
     return 1;

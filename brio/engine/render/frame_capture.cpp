@@ -10,9 +10,9 @@
 
 namespace brio::engine {
 
-std::optional<Image> FrameCapture::Read(RenderTexture& target) {
+std::optional<PixelImage> FrameCapture::Read(RenderTexture& target) {
   if (!RenderDevice::isOpen() || target.isDepth()) return std::nullopt;
-  Image image{target.width(), target.height(), {}};
+  PixelImage image{target.width(), target.height(), {}};
   image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
   GLuint texture = target.SampleName();  // resolves multisampled contents
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -30,7 +30,7 @@ std::optional<Image> FrameCapture::Read(RenderTexture& target) {
   return image;
 }
 
-bool FrameCapture::WritePng(const Image& image, const std::string& path) {
+bool FrameCapture::WritePng(const PixelImage& image, const std::string& path) {
   if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0) {
     EngineLog::Write(LogType::Error, "FrameCapture: cannot write " + path);
     return false;
@@ -38,7 +38,7 @@ bool FrameCapture::WritePng(const Image& image, const std::string& path) {
   return true;
 }
 
-std::optional<Image> FrameCapture::ReadPng(const std::string& path) {
+std::optional<PixelImage> FrameCapture::ReadPng(const std::string& path) {
   int width = 0;
   int height = 0;
   int channels = 0;
@@ -48,7 +48,7 @@ std::optional<Image> FrameCapture::ReadPng(const std::string& path) {
     EngineLog::Write(LogType::Error, "FrameCapture: cannot read " + path + " (" + stbi_failure_reason() + ")");
     return std::nullopt;
   }
-  Image image{width, height, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(width) * height * 4)};
+  PixelImage image{width, height, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(width) * height * 4)};
   stbi_image_free(pixels);
   return image;
 }

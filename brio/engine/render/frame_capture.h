@@ -1,6 +1,6 @@
 #pragma once
 // Reading back what was drawn: a render texture (a camera's target, the
-// screen) as an 8-bit RGBA image, and images to and from PNG files, for
+// screen) as an 8-bit RGBA picture (PixelImage), and pictures to and from PNG files, for
 // tests and the player's screenshot. Images are stored top row first, as
 // files keep them.
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace brio::engine {
 
 class RenderTexture;
 
-struct Image {
+struct PixelImage {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> rgba;  // width × height × 4, top row first
@@ -25,11 +25,11 @@ class FrameCapture {
   // The colour of the target as stored (sRGB targets give sRGB bytes; HDR
   // targets are clamped to 0..1). None without an open device or for a
   // depth-only target.
-  static std::optional<Image> Read(RenderTexture& target);
+  static std::optional<PixelImage> Read(RenderTexture& target);
   // false (and the reason in the engine log) when the file cannot be written.
-  static bool WritePng(const Image& image, const std::string& path);
+  static bool WritePng(const PixelImage& image, const std::string& path);
   // None (and the reason in the engine log) when the file does not decode.
-  static std::optional<Image> ReadPng(const std::string& path);
+  static std::optional<PixelImage> ReadPng(const std::string& path);
 };
 
 }  // namespace brio::engine
