@@ -1,5 +1,7 @@
 #include "support/sound_samples.h"
 
+#include "support/byte_writer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,11 +12,6 @@
 
 namespace brio::test {
 namespace {
-
-void PutLittle(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 void PutPage(std::vector<uint8_t>& out, const ogg_page& page) {
   out.insert(out.end(), page.header, page.header + page.header_len);
