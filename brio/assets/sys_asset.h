@@ -122,6 +122,9 @@ class SysAsset : public MonoSingleton<SysAsset> {
   // Records in registration order (the idle poll's order).
   const BetterList<AssetBundleWrapper*>& bundles() const { return bundles_; }
   const AssetLoaderQueue& loaderQueue(int32_t proi) const { return *loaderQueues_[proi]; }
+  // Asynchronous loads queued or in progress in all queues (merged ones not
+  // counted) plus bundle opens pending: 0 once every callback has run.
+  int32_t pendingLoads() const;
 
  protected:
   void OnEnabled() override;
@@ -143,7 +146,11 @@ class SysAsset : public MonoSingleton<SysAsset> {
   int32_t UnloadUnusedBundlesPass();
 
   // Synchronous loading.
-  AssetBundleWrapper* LoadBundle(const std::string& bundleName);
+  // `forPath`: the asset asked for, named in the warning when the bundle
+  // cannot be opened.
+  AssetBundleWrapper* LoadBundle(const std::string& bundleName, std::string_view forPath = {});
+  // Why a bundle that the load of `path` needs was not found, for the warning.
+  std::string WhyBundleNotFound(const std::string& bundleName, std::string_view path) const;
   // The bundle of `bundleName` from its pending open (taking it over, with
   // the open's joiner count in `credit`) or from file; null when it cannot be opened.
   std::shared_ptr<engine::Bundle> TakeBundleNow(const std::string& bundleName, int32_t& credit);

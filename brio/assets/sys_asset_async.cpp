@@ -5,6 +5,12 @@
 
 namespace brio {
 
+int32_t SysAsset::pendingLoads() const {
+  int32_t count = static_cast<int32_t>(name2req.size());
+  for (const auto& queue : loaderQueues_) count += queue->loaderCount();
+  return count;
+}
+
 int64_t SysAsset::LoadAssetAsync(const std::string& path, int32_t proi) {
   return LoadAssetAsync(path, nullptr, engine::AssetKind::Any, std::any(), proi);
 }

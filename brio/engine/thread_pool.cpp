@@ -15,6 +15,8 @@ namespace {
 
 // Outside the pool, so that it reads true to the last work item that runs.
 std::atomic<bool> gStopping{false};
+// Items queued and not yet finished.
+std::atomic<int64_t> gPending{0};
 
 class Pool {
  public:
@@ -32,6 +34,7 @@ class Pool {
     for (std::thread& worker : workers_) worker.join();
   }
   void Queue(std::function<void()> work) {
+    gPending.fetch_add(1);
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(work));
@@ -56,6 +59,8 @@ class Pool {
       } catch (...) {
         EngineLog::CurrentException();
       }
+      work = nullptr;  // what it holds goes before it counts as finished
+      gPending.fetch_sub(1);
     }
   }
 
@@ -76,5 +81,6 @@ Pool& Instance() {
 void ThreadPool::Queue(std::function<void()> work) { Instance().Queue(std::move(work)); }
 int ThreadPool::WorkerCount() { return Instance().Count(); }
 bool ThreadPool::stopping() { return gStopping.load(); }
+int64_t ThreadPool::pending() { return gPending.load(); }
 
 }  // namespace brio::engine

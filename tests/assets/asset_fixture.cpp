@@ -43,6 +43,7 @@ void AssetTest::Build(const std::string& root) {
   options.suffixedNames = suffixed_;
   options.modules = modules;
   options.signingKey = signingKey;
+  options.frameworkResources = frameworkResources;
   build::BuildReport report = build::BuildContent(options);
   names_.clear();
   for (const auto* list : {&report.built, &report.unchanged}) {

@@ -51,6 +51,8 @@ class AssetTest : public EngineFixture {
   // Code modules and the signing key for the next builds (--module, --sign-key).
   std::vector<std::filesystem::path> modules;
   std::filesystem::path signingKey;
+  // The framework's built-in resources to add to the package (none by default).
+  std::filesystem::path frameworkResources;
   std::string source;
   std::string packaged;
   std::string persistent;

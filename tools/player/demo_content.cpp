@@ -1,6 +1,7 @@
 #include "demo_content.h"
 
 #include "tools/build/content_build.h"
+#include "tools/build/framework_resources.h"
 
 namespace brio::player {
 namespace {
@@ -12,6 +13,7 @@ build::OutputLayout Build(const fs::path& source, const fs::path& out, int32_t b
   options.source = source;
   options.out = out;
   options.version.build = buildNumber;
+  options.frameworkResources = build::FrameworkResources();
   build::BuildContent(options);
   return build::OutputLayout(out);
 }

@@ -58,7 +58,8 @@ Options ParseOptions(const std::vector<std::string>& arguments, Options options)
 std::string Usage() {
   return "usage: brio-player [options]\n"
          "  --persistent DIR  writable data folder (created if missing)\n"
-         "  --data DIR        packaged data folder (default: the demo's package)\n"
+         "  --data DIR        the package: the folder brio-build wrote, or its\n"
+         "                    StreamingAssets folder (default: the demo's package)\n"
          "  --cdn URL         content server to update from (default: an embedded\n"
          "                    server on a free loopback port, serving the demo)\n"
          "  --no-update       skip the update of the content cache\n"
