@@ -6,7 +6,7 @@
 //   #include <brio/brio.h>
 //
 //   int main() {
-//     brio::StartHost({.package = "build/content", .persistentData = "build/run", .consoleEcho = true});
+//     brio::StartHost({.persistentData = "build/run", .package = "build/content", .consoleEcho = true});
 //     MyGameService::Instance();                     // services clone the package's templates
 //     brio::engine::Engine::Run({.frames = 600});    // or step frames yourself; Run ends with NotifyQuit
 //   }
@@ -19,7 +19,7 @@ namespace brio {
 
 // The two folders of a package.
 struct PackageFolders {
-  std::filesystem::path streamingAssets;  // the packaged data folder, holding "AB"
+  std::filesystem::path streamingAssets{};  // the packaged data folder, holding "AB"
   std::filesystem::path resources;        // the built-in resources; empty when the package has none
 };
 
@@ -29,19 +29,21 @@ struct PackageFolders {
 // folder and what a package folder holds otherwise.
 PackageFolders FindPackageFolders(const std::filesystem::path& folder);
 
+// Give what is needed by designation, in this order:
+// {.persistentData = ..., .package = ..., .consoleEcho = true}.
 struct HostOptions {
-  // A package folder (see FindPackageFolders); sets both folders below
-  // unless they are given themselves.
-  std::filesystem::path package;
-  std::filesystem::path streamingAssets;
-  std::filesystem::path resources;
   // The writable data folder (the content cache, "Log.log"); made if
   // missing. Required.
-  std::filesystem::path persistentData;
+  std::filesystem::path persistentData{};
+  // A package folder (see FindPackageFolders); sets both folders below
+  // unless they are given themselves.
+  std::filesystem::path package{};
   // Mirror the engine log on standard error.
   bool consoleEcho = false;
   // Start SysLogger, which writes the log to persistentData/Log.log.
   bool logFile = true;
+  std::filesystem::path streamingAssets{};  // the packaged data folder (holding "AB")
+  std::filesystem::path resources{};        // the built-in resources folder
 };
 
 // Sets the application's folders, makes the persistent one, turns the
