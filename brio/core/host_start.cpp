@@ -54,6 +54,7 @@ PackageFolders StartHost(const HostOptions& options) {
   engine::Application::set_streamingAssetsPath(folders.streamingAssets.string());
   engine::Application::set_resourcesPath(folders.resources.string());
   PathKit::Startup();
+  engine::EngineLog::SetConsoleLevel(options.consoleLevel);
   engine::EngineLog::SetConsoleEcho(options.consoleEcho);
   if (options.logFile) SysLogger::Initialize();
   return folders;

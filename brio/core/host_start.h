@@ -15,11 +15,13 @@
 // OUT/Resources (the built-in resources, the framework's among them).
 #include <filesystem>
 
+#include <brio/engine/log.h>
+
 namespace brio {
 
 // The two folders of a package.
 struct PackageFolders {
-  std::filesystem::path streamingAssets{};  // the packaged data folder, holding "AB"
+  std::filesystem::path streamingAssets;  // the packaged data folder, holding "AB"
   std::filesystem::path resources;        // the built-in resources; empty when the package has none
 };
 
@@ -38,8 +40,10 @@ struct HostOptions {
   // A package folder (see FindPackageFolders); sets both folders below
   // unless they are given themselves.
   std::filesystem::path package{};
-  // Mirror the engine log on standard error.
+  // Mirror the engine log on standard error: messages of consoleLevel and
+  // more severe (everything by default; Warning: warnings and errors).
   bool consoleEcho = false;
+  engine::LogType consoleLevel = engine::LogType::Log;
   // Start SysLogger, which writes the log to persistentData/Log.log.
   bool logFile = true;
   std::filesystem::path streamingAssets{};  // the packaged data folder (holding "AB")

@@ -14,7 +14,10 @@ brio::engine::FrameTask SysGreeter::Greet() {
 
 void GameEntry::OnStart() {
   brio::AssetWrapper* handle = brio::SysAsset::Instance()->LoadAsset(credits.path);
-  if (handle != nullptr) brio::Log::Info("credits:", handle->Require<brio::engine::TextFile>(this)->text());
+  if (handle != nullptr) {
+    std::string_view text = handle->Require<brio::engine::TextFile>(this)->text();
+    brio::Log::Info("credits:", text.substr(0, text.find('\n')));
+  }
   brio::SysNotify::Instance()->AddObserver(kChannel, this);
   SysGreeter::Instance();
   timer_ = brio::Timer::Loop(0.25f, [](const std::any&) { brio::Log::Info("tick"); });

@@ -115,6 +115,7 @@ if(NOT warned EQUAL -1)
 endif()
 
 run_clean(hosted ${game}/first_game_host ${WORK_DIR}/package ${WORK_DIR}/run)
+expect("${hosted}" "hello from the package 1" "the first game's console")
 file(READ ${WORK_DIR}/run/Log.log log)
 foreach(line IN ITEMS "credits: The first game, by its team." "hello from the package 3" "heard MsgOnGreet 3" "tick"
                       "loaded code module libfirst_game.so (build 1.0.0-1")

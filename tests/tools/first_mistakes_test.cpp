@@ -46,6 +46,7 @@ class FirstMistakes : public brio::test::EngineFixture {
     engine::Application::set_streamingAssetsPath(saved_.streaming);
     engine::Application::set_persistentDataPath(saved_.persistent);
     engine::Resources::ClearCache();
+    engine::EngineLog::SetConsoleLevel(engine::LogType::Warning);
   }
 
   // Every log message, one a line.

@@ -54,6 +54,7 @@ class HostStartTest : public test::EngineFixture {
     engine::Application::set_streamingAssetsPath(streaming_);
     engine::Application::set_persistentDataPath(persistent_);
     engine::EngineLog::SetConsoleEcho(false);
+    engine::EngineLog::SetConsoleLevel(engine::LogType::Warning);
     engine::Resources::ClearCache();
   }
 
