@@ -7,6 +7,7 @@
 
 #include <brio/assets/bundle_naming.h>
 #include "content_fixture.h"
+#include "tools/build/content_source.h"
 #include <brio/core/digest.h>
 #include <brio/engine/bundle/bundle.h>
 #include <brio/engine/content/bundle_manifest.h>
@@ -273,6 +274,28 @@ TEST_F(ContentBuildTest, BadContentStopsTheBuildNamingTheFileAndKeepsTheOutput) 
   ContentFixture::Snapshot after = content.Take();
   EXPECT_EQ(after.contents, good.contents);
   EXPECT_EQ(after.times, good.times);
+}
+
+TEST(ContentBuild, NamesOtherSystemsMayRefuseAreTold) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Main_Menu-2.tmpl", ""},
+      {"Main Menu", "holds a space"},
+      {"Música", "holds characters outside ASCII"},
+      {"a:b", "holds ':'"},
+      {"tab\tname", "holds a control character"},
+      {"ends.", "ends in '.'"},
+      {"CON", "is a device name"},
+      {"com1.txt", "is a device name"},
+      {"console", ""},
+  };
+  for (const auto& [name, why] : cases) {
+    std::string told = NonPortableName(name);
+    if (why.empty()) {
+      EXPECT_EQ(told, "") << name;
+    } else {
+      EXPECT_THAT(told, testing::HasSubstr(why)) << name;
+    }
+  }
 }
 
 TEST(ContentBuild, AMissingContentFolderOrOneWithoutAssetsIsRefusedSayingWhich) {
