@@ -23,7 +23,8 @@ std::string PendingWork::ToString() const {
 }
 
 PendingWork CountPendingWork() {
-  return {ThreadPool::pending(), TransferJob::running(), static_cast<int64_t>(PendingWebRequests())};
+  return {ThreadPool::pending(), TransferJob::running(), static_cast<int64_t>(PendingWebRequests()),
+          ThreadPool::queuedTotal() + TransferJob::startedTotal()};
 }
 
 }  // namespace brio::engine

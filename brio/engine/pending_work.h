@@ -14,6 +14,10 @@ struct PendingWork {
   int64_t threadPoolItems = 0;
   int64_t transfers = 0;
   int64_t webRequests = 0;
+  // Thread pool items and transfers ever started: a reading that is the
+  // same before and after a frame says no work began (and perhaps ended)
+  // within it.
+  int64_t started = 0;
 
   bool any() const { return threadPoolItems > 0 || transfers > 0 || webRequests > 0; }
   // Work that runs off the main thread and ends by itself, without a frame.

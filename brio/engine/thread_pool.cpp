@@ -15,8 +15,9 @@ namespace {
 
 // Outside the pool, so that it reads true to the last work item that runs.
 std::atomic<bool> gStopping{false};
-// Items queued and not yet finished.
+// Items queued and not yet finished, and all ever queued.
 std::atomic<int64_t> gPending{0};
+std::atomic<int64_t> gQueued{0};
 
 class Pool {
  public:
@@ -35,6 +36,7 @@ class Pool {
   }
   void Queue(std::function<void()> work) {
     gPending.fetch_add(1);
+    gQueued.fetch_add(1);
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(work));
@@ -82,5 +84,6 @@ void ThreadPool::Queue(std::function<void()> work) { Instance().Queue(std::move(
 int ThreadPool::WorkerCount() { return Instance().Count(); }
 bool ThreadPool::stopping() { return gStopping.load(); }
 int64_t ThreadPool::pending() { return gPending.load(); }
+int64_t ThreadPool::queuedTotal() { return gQueued.load(); }
 
 }  // namespace brio::engine

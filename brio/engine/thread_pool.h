@@ -21,6 +21,8 @@ class ThreadPool {
   static bool stopping();
   // Work items queued or running now (a moment's reading: others may queue).
   static int64_t pending();
+  // Work items ever queued in this process.
+  static int64_t queuedTotal();
 };
 
 }  // namespace brio::engine

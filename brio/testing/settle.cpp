@@ -11,8 +11,14 @@ namespace brio::test {
 namespace {
 
 int32_t PendingLoads() { return SysAsset::IsValid() ? SysAsset::Instance()->pendingLoads() : 0; }
+int32_t PendingOpens() { return SysAsset::IsValid() ? SysAsset::Instance()->pendingOpens() : 0; }
 
-bool Quiet() { return !engine::CountPendingWork().any() && PendingLoads() == 0; }
+bool Quiet() { return !engine::CountPendingWork().any() && PendingLoads() == 0 && PendingOpens() == 0; }
+
+void Add(std::string& text, int32_t count, const char* one, const char* many) {
+  if (count == 0) return;
+  text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + (count == 1 ? one : many);
+}
 
 // Lets work off the main thread end before the next frame looks for it.
 void WaitOffMainThread() {
@@ -29,11 +35,13 @@ SettleResult StepUntilSettled(int maxFrames, float unscaledSeconds) {
   while (result.frames < maxFrames) {
     WaitOffMainThread();
     bool quietBefore = Quiet();
+    int64_t startedBefore = engine::CountPendingWork().started;
     engine::Engine::Step(unscaledSeconds);
     ++result.frames;
-    // Quiet before and after a whole frame: whatever ended before it was
-    // delivered in it, and it started nothing new.
-    if (quietBefore && Quiet()) {
+    // Quiet before and after a whole frame that started no work: whatever
+    // ended before it was delivered in it. (Work begun in a frame may end
+    // within it, before its waiter looks again in the next.)
+    if (quietBefore && Quiet() && engine::CountPendingWork().started == startedBefore) {
       result.settled = true;
       break;
     }
@@ -43,11 +51,11 @@ SettleResult StepUntilSettled(int maxFrames, float unscaledSeconds) {
 }
 
 std::string DescribePending() {
-  std::string text = engine::CountPendingWork().ToString();
-  int32_t loads = PendingLoads();
-  if (loads == 0) return text;
-  std::string assets = std::to_string(loads) + (loads == 1 ? " asset load" : " asset loads");
-  return text == "nothing" ? assets : text + ", " + assets;
+  engine::PendingWork work = engine::CountPendingWork();
+  std::string text = work.any() ? work.ToString() : "";
+  Add(text, PendingLoads(), "asset load", "asset loads");
+  Add(text, PendingOpens(), "bundle open", "bundle opens");
+  return text.empty() ? "nothing" : text;
 }
 
 }  // namespace brio::test

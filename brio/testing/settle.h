@@ -6,9 +6,10 @@
 // between those frames its bytes are read on the thread pool, in real time.
 // A loop that steps frames as fast as it can may reach its last frame
 // before the read has ended, and the callback never runs. StepUntilSettled
-// steps frames until nothing is pending across a whole frame: no work on
-// the thread pool or the network thread, no web request waiting to be
-// published, no load queued in SysAsset. While work runs off the main
+// steps frames until a whole frame passes that starts no work and has none
+// pending before or after it: no work on the thread pool or the network
+// thread, no web request waiting to be published, no load or bundle open
+// queued in SysAsset. While work runs off the main
 // thread it waits for it (up to kSettleWaitMs of real time) before the next
 // frame, so the manual clock moves on little while a read is under way.
 //

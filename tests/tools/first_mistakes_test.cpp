@@ -212,11 +212,21 @@ TEST_F(FirstMistakes, EachSaysWhatWentWrongAndWhatToDo) {
        },
        "MgrUpgrade: no content server: the built-in template \"Core/MgrUpgrade\" sets no cdn; give the game's content "
        "its own Resources/Core/MgrUpgrade.tmpl"},
-      {"a loop that stops before a load has ended",
+      {"a loop that ends before a load has",
        [](FirstMistakes& t) {
          t.UsePackage();
          SysAsset::Instance()->LoadAssetAsync("Assets/Content/Core/Start.txt", [](const AssetLoadResult&) {});
-         return brio::test::StepUntilSettled(0).pending;
+         LogCapture log;
+         engine::Engine::Step(brio::test::kStep);  // the callback comes a frame later at the earliest
+         engine::Engine::NotifyQuit();
+         return Logged(log);
+       },
+       "SysAsset: 1 asynchronous load still pending at quit; their callbacks will not run"},
+      {"a test that steps too few frames",
+       [](FirstMistakes& t) {
+         t.UsePackage();
+         SysAsset::Instance()->LoadAssetAsync("Assets/Content/Core/Start.txt", [](const AssetLoadResult&) {});
+         return brio::test::StepUntilSettled(1).pending;
        },
        "1 asset load"},
   };

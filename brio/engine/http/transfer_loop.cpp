@@ -12,6 +12,7 @@ namespace brio::engine {
 namespace {
 
 std::atomic<int64_t> gRunningJobs{0};
+std::atomic<int64_t> gStartedJobs{0};
 
 }  // namespace
 
@@ -20,11 +21,13 @@ TransferJob::TransferJob(const HttpRequest& request, HttpBodySink sink, Ended en
       ended_(std::move(ended)),
       transfer_(request, [this](const HttpResponseHead& head, std::span<const uint8_t> piece) { return Deliver(head, piece); }) {
   gRunningJobs.fetch_add(1);
+  gStartedJobs.fetch_add(1);
 }
 
 TransferJob::~TransferJob() { Settle(); }
 
 int64_t TransferJob::running() { return gRunningJobs.load(); }
+int64_t TransferJob::startedTotal() { return gStartedJobs.load(); }
 
 void TransferJob::Settle() {
   if (!settled_.exchange(true)) gRunningJobs.fetch_sub(1);

@@ -26,8 +26,9 @@ class TransferJob {
   TransferJob(const TransferJob&) = delete;
   TransferJob& operator=(const TransferJob&) = delete;
 
-  // Jobs neither ended nor abandoned, in the whole process.
+  // Jobs neither ended nor abandoned, in the whole process; all ever made.
   static int64_t running();
+  static int64_t startedTotal();
 
   CurlTransfer& transfer() { return transfer_; }
   // Network thread: the outcome, delivered once unless abandoned first.
