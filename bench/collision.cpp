@@ -6,7 +6,15 @@
 // colliders also against brute force: every detecting collider tested
 // against every other with our own shape tests. Moves are the same on both
 // sides; each iteration times one frame of each, so the ratio is ours ÷
-// baseline in time. Allocations per frame of our pass are counted (goal 0).
+// baseline in time.
+//
+// The moved colliders take a random walk that never repeats, so every
+// timed frame meets overlaps and crowding that no earlier frame met (a
+// replayed loop of moves would hide allocations that only come with new
+// encounters). Allocations per frame of our pass are counted after a
+// warm-up (goal 0), beside the quad-tree nodes that splits created in the
+// same frames: a node splits once in the tree's life (nodes never merge),
+// so those allocations end when the tree has taken the scene's shape.
 #include <benchmark/benchmark.h>
 
 #include <box2d/b2_broad_phase.h>
@@ -14,6 +22,7 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -40,36 +49,55 @@ struct Spec {
   float x, z, size, sizeZ, yaw;
 };
 
-// The scene and the moves of a few frames, the same for every side.
-struct Scene {
-  std::vector<Spec> specs;
-  std::vector<std::vector<std::pair<int, Vector3>>> moves;  // per frame: collider, new position
-};
+// The same density at every size: one collider per 16 square units.
+float SceneSide(int count) { return 4.0f * std::sqrt(static_cast<float>(count)); }
 
-Scene MakeScene(int count) {
+// Frames each side runs before the timed ones: pools filled, lists grown,
+// the trees split where the starting scene is crowded.
+constexpr int kWarmUpFrames = 100;
+
+// The colliders, the same for every side.
+std::vector<Spec> MakeScene(int count) {
   std::mt19937 random(static_cast<uint32_t>(count));
-  const float side = 4.0f * std::sqrt(static_cast<float>(count));  // the same density at every size
-  std::uniform_real_distribution<float> spot(-side / 2, side / 2), extent(0.5f, 2.0f), turn(0, 360), unit(0, 1);
-  Scene scene;
+  const float side = SceneSide(count);
+  std::uniform_real_distribution<float> spot(-side / 2, side / 2), extent(0.5f, 2.0f), turn(0, 360);
+  std::vector<Spec> specs;
   for (int i = 0; i < count; ++i) {
-    scene.specs.push_back({i % 2 == 0, i % 10 == 0, spot(random), spot(random), extent(random), extent(random), turn(random)});
+    specs.push_back({i % 2 == 0, i % 10 == 0, spot(random), spot(random), extent(random), extent(random), turn(random)});
   }
-  std::uniform_int_distribution<int> pick(0, count - 1);
-  std::uniform_real_distribution<float> step(-1.0f, 1.0f);
-  std::vector<Vector3> where;
-  for (const Spec& s : scene.specs) where.push_back({s.x, 0, s.z});
-  for (int frame = 0; frame < 64; ++frame) {
-    std::vector<std::pair<int, Vector3>> moved;
-    for (int m = 0; m < count / 20; ++m) {
-      int i = pick(random);
-      where[i] = {std::clamp(where[i].x + step(random), -side / 2, side / 2), 0,
-                  std::clamp(where[i].z + step(random), -side / 2, side / 2)};
-      moved.emplace_back(i, where[i]);
-    }
-    scene.moves.push_back(std::move(moved));
-  }
-  return scene;
+  return specs;
 }
+
+// Each frame, 5 % of the colliders (picked at random) step up to one unit
+// along each axis, staying inside the scene. Made between the timed parts
+// of a frame and handed to both sides.
+class Walk {
+ public:
+  explicit Walk(const std::vector<Spec>& specs)
+      : random_(static_cast<uint32_t>(specs.size()) + 1),
+        half_(SceneSide(static_cast<int>(specs.size())) / 2),
+        pick_(0, static_cast<int>(specs.size()) - 1) {
+    for (const Spec& s : specs) where_.push_back({s.x, 0, s.z});
+  }
+  const std::vector<std::pair<int, Vector3>>& Next() {
+    moved_.clear();
+    for (size_t m = 0; m < where_.size() / 20; ++m) {
+      const int i = pick_(random_);
+      Vector3& at = where_[static_cast<size_t>(i)];
+      at = {std::clamp(at.x + step_(random_), -half_, half_), 0, std::clamp(at.z + step_(random_), -half_, half_)};
+      moved_.emplace_back(i, at);
+    }
+    return moved_;
+  }
+
+ private:
+  std::mt19937 random_;
+  float half_;
+  std::uniform_int_distribution<int> pick_;
+  std::uniform_real_distribution<float> step_{-1.0f, 1.0f};
+  std::vector<Vector3> where_;
+  std::vector<std::pair<int, Vector3>> moved_;
+};
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -79,11 +107,11 @@ struct Ours {
   brio::SysCollider2D* service = nullptr;
   int64_t reports = 0;
 
-  explicit Ours(const Scene& scene) {
+  explicit Ours(const std::vector<Spec>& specs) {
     brio::engine::Engine::Reset();
     auto* host = brio::engine::SceneObject::Create("SysCollider2D");
     service = host->Attach<brio::SysCollider2D>();
-    for (const Spec& s : scene.specs) {
+    for (const Spec& s : specs) {
       auto* object = brio::engine::SceneObject::Create("C");
       object->transform().set_position({s.x, 0, s.z});
       object->transform().set_eulerDegrees({0, s.yaw, 0});
@@ -133,8 +161,8 @@ struct Box2D {
   int64_t overlaps = 0;
   int32 querying = 0;
 
-  explicit Box2D(const Scene& scene) {
-    for (const Spec& s : scene.specs) {
+  explicit Box2D(const std::vector<Spec>& specs) {
+    for (const Spec& s : specs) {
       Proxy proxy;
       proxy.transform.Set({s.x, s.z}, -s.yaw * b2_pi / 180.0f);
       if (s.circle) {
@@ -196,13 +224,33 @@ struct BruteForce {
   }
 };
 
+// Nodes of every layer's tree.
+int64_t TreeNodes(const brio::QuadTree* node) {
+  if (node == nullptr) return 0;
+  int64_t count = 1;
+  for (const brio::QuadTree* child : node->childs) count += TreeNodes(child);
+  return count;
+}
+int64_t TreeNodes(const brio::SysCollider2D& service) {
+  int64_t count = 0;
+  for (const auto& tree : service.quadTrees) count += TreeNodes(tree.get());
+  return count;
+}
+
 template <class Baseline>
-void SideBySide(benchmark::State& state, Ours& ours, Baseline& baseline, const Scene& scene) {
+void SideBySide(benchmark::State& state, Ours& ours, Baseline& baseline, Walk& walk) {
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+    const auto& moved = walk.Next();
+    ours.Frame(moved);
+    baseline.Frame(moved);
+  }
   double oursTime = 0, baseTime = 0;
   uint64_t allocations = 0;
-  size_t frame = 0;
+  const int64_t nodesBefore = TreeNodes(*ours.service);
   for (auto _ : state) {
-    const auto& moved = scene.moves[frame++ % scene.moves.size()];
+    state.PauseTiming();
+    const auto& moved = walk.Next();
+    state.ResumeTiming();
     const uint64_t before = brio::bench::AllocationCount();
     Clock::time_point start = Clock::now();
     ours.Frame(moved);
@@ -216,29 +264,26 @@ void SideBySide(benchmark::State& state, Ours& ours, Baseline& baseline, const S
   state.counters["ours_ms/pass"] = 1e3 * oursTime / frames;
   state.counters["base_ms/pass"] = 1e3 * baseTime / frames;
   state.counters["ours_allocs/frame"] = static_cast<double>(allocations) / frames;
+  state.counters["ours_new_nodes/frame"] = static_cast<double>(TreeNodes(*ours.service) - nodesBefore) / frames;
   brio::bench::ReportRatio(state, oursTime, baseTime);
 }
 
 void AgainstBox2D(benchmark::State& state) {
-  const Scene scene = MakeScene(static_cast<int>(state.range(0)));
-  Ours ours(scene);
-  Box2D box2d(scene);
-  // Warm up both sides over every move set (pools filled, lists grown).
-  for (const auto& moved : scene.moves) {
-    ours.Frame(moved);
-    box2d.Frame(moved);
-  }
-  SideBySide(state, ours, box2d, scene);
+  const std::vector<Spec> specs = MakeScene(static_cast<int>(state.range(0)));
+  Ours ours(specs);
+  Box2D box2d(specs);
+  Walk walk(specs);
+  SideBySide(state, ours, box2d, walk);
   benchmark::DoNotOptimize(ours.reports);
   benchmark::DoNotOptimize(box2d.overlaps);
 }
 
 void AgainstBruteForce(benchmark::State& state) {
-  const Scene scene = MakeScene(static_cast<int>(state.range(0)));
-  Ours ours(scene);
+  const std::vector<Spec> specs = MakeScene(static_cast<int>(state.range(0)));
+  Ours ours(specs);
   BruteForce brute{ours};
-  for (const auto& moved : scene.moves) ours.Frame(moved);
-  SideBySide(state, ours, brute, scene);
+  Walk walk(specs);
+  SideBySide(state, ours, brute, walk);
   benchmark::DoNotOptimize(brute.overlaps);
 }
 

@@ -155,7 +155,7 @@ struct UpdateSet {
 // The player needs a real bundle manifest to end its start; the demo's
 // package (built by the player itself on its first start) has one.
 void CopyDemoManifest(const fs::path& scratch, const fs::path& package) {
-  Spawn({BRIO_PLAYER, "--frames", "0", "--persistent", (scratch / "warm-up").string()}, scratch / "warm-up.log");
+  Spawn({BRIO_PLAYER, "--update-only", "--persistent", (scratch / "warm-up").string()}, scratch / "warm-up.log");
   fs::copy_file(fs::path(BRIO_BINARY_DIR) / "player/demo/package/StreamingAssets/AB/ABManifest.abmanifest",
                 package / "AB/ABManifest.abmanifest", fs::copy_options::overwrite_existing);
 }
@@ -163,7 +163,7 @@ void CopyDemoManifest(const fs::path& scratch, const fs::path& package) {
 ProcessRun Ours(const UpdateSet& set, const std::string& cdn) {
   const auto cache = set.folder / "player";
   fs::remove_all(cache);
-  auto run = Spawn({BRIO_PLAYER, "--cdn", cdn, "--data", (set.folder / "pkg").string(), "--persistent", cache.string(), "--frames", "0"},
+  auto run = Spawn({BRIO_PLAYER, "--cdn", cdn, "--data", (set.folder / "pkg").string(), "--persistent", cache.string(), "--update-only"},
                    set.folder / "player.log");
   std::ifstream log(set.folder / "player.log");
   std::stringstream text;

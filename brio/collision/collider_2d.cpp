@@ -53,6 +53,16 @@ void Collider2D::OnPreCheckIntersect() {
   if (lastColliders.Count() == 0 && currentColliders.Count() == 0) return;
   lastColliders.swap(currentColliders);
   currentColliders.Clear();
+  // Nothing overlapped in the previous pass: hand both arrays back to the
+  // pool, so the colliders overlapping in a frame share the arrays of those
+  // that stopped, instead of each collider keeping the arrays of every
+  // overlap it ever had and the pool growing until all have met someone.
+  if (lastColliders.Count() == 0) ReleaseLists();
+}
+
+void Collider2D::ReleaseLists() {
+  lastColliders.Release();
+  currentColliders.Release();
 }
 
 void Collider2D::OnCheckIntersect(BetterList<Collider2D*>& colliders) {
@@ -111,14 +121,8 @@ void Collider2D::OnDestroying() {
   if (SysCollider2D::IsValid()) SysCollider2D::Instance()->RemoveCollider(*this);
 }
 
-void Collider2D::OnEnabled() {
-  lastColliders.Clear();
-  currentColliders.Clear();
-}
+void Collider2D::OnEnabled() { ReleaseLists(); }
 
-void Collider2D::OnDisabled() {
-  lastColliders.Clear();
-  currentColliders.Clear();
-}
+void Collider2D::OnDisabled() { ReleaseLists(); }
 
 }  // namespace brio

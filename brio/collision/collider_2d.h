@@ -52,7 +52,9 @@ class Collider2D : public engine::Behaviour {
   bool detect = false;
   // The leaf that holds this collider, or null.
   QuadTree* quadTree = nullptr;
-  // The partners of the previous and of the current pass.
+  // The partners of the previous and of the current pass. While the
+  // collider overlaps nothing, both lists give their arrays back to the
+  // pool, so the arrays in use follow the overlaps of the moment.
   BetterList<engine::Weak<Collider2D>> lastColliders;
   BetterList<engine::Weak<Collider2D>> currentColliders;
 
@@ -105,6 +107,8 @@ class Collider2D : public engine::Behaviour {
 
  private:
   friend class SysCollider2D;
+  // Empties both overlap lists and returns their arrays to the pool.
+  void ReleaseLists();
   bool registered_ = false;
 };
 

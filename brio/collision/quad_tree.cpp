@@ -55,7 +55,7 @@ void QuadTree::Widen(const engine::Rect& bounds) {
 }
 
 bool QuadTree::OfferToChildren(Collider2D& node) {
-  for (const auto& child : childs) {
+  for (QuadTree* child : childs) {
     if (child->Add(node)) return true;
   }
   return false;
@@ -73,10 +73,12 @@ void QuadTree::SubDivide() {
     const float h = boundry.height * 0.5f;
     const float x = boundry.x;
     const float y = boundry.y;
-    childs[0] = std::make_unique<QuadTree>(layer_, engine::Rect{x, y, w, h}, maxSize, threshold);
-    childs[1] = std::make_unique<QuadTree>(layer_, engine::Rect{x + w, y, w, h}, maxSize, threshold);
-    childs[2] = std::make_unique<QuadTree>(layer_, engine::Rect{x, y + h, w, h}, maxSize, threshold);
-    childs[3] = std::make_unique<QuadTree>(layer_, engine::Rect{x + w, y + h, w, h}, maxSize, threshold);
+    children_.reserve(4);
+    children_.emplace_back(layer_, engine::Rect{x, y, w, h}, maxSize, threshold);
+    children_.emplace_back(layer_, engine::Rect{x + w, y, w, h}, maxSize, threshold);
+    children_.emplace_back(layer_, engine::Rect{x, y + h, w, h}, maxSize, threshold);
+    children_.emplace_back(layer_, engine::Rect{x + w, y + h, w, h}, maxSize, threshold);
+    for (size_t i = 0; i < childs.size(); ++i) childs[i] = &children_[i];
   }
   divided = true;
 }
@@ -94,7 +96,7 @@ void QuadTree::QueryArea(const engine::Rect& area, const engine::Rect& reach, Be
   if ((!root && nodes.Count() == 0) || !boundry.Overlaps(reach)) return;
   if (root) {
     if (nodes.Count() != 0) return;
-    for (const auto& child : childs) child->QueryArea(area, reach, output);
+    for (const QuadTree* child : childs) child->QueryArea(area, reach, output);
     return;
   }
   for (int32_t i = 0; i < nodes.Count(); ++i) {

@@ -13,7 +13,7 @@
 // stays split (`root` true, holding no colliders) for the life of the tree.
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include <brio/engine/math/rect.h>
 #include <brio/core/better_list.h>
@@ -50,7 +50,9 @@ class QuadTree {
   bool root = false;
   bool divided = false;
   int32_t maxSize;
-  std::array<std::unique_ptr<QuadTree>, 4> childs;
+  // The four children once the node has split (null before); they live in
+  // one block that the node owns.
+  std::array<QuadTree*, 4> childs{};
   bool canDivided = true;
   float threshold;
 
@@ -61,6 +63,9 @@ class QuadTree {
   void QueryArea(const engine::Rect& area, const engine::Rect& reach, BetterList<Collider2D*>& output) const;
 
   int32_t layer_;
+  // The storage of `childs`: one allocation per split, not four, with the
+  // children side by side for the searches that visit them in turn.
+  std::vector<QuadTree> children_;
   // The largest width and height of any bounds placed below this node
   // (never shrinks; it only widens the nodes a search visits).
   float largestWidth_ = 0.0f;

@@ -66,17 +66,17 @@ std::string Fixed(double value, int decimals) {
 }
 
 // The argument written with a format such as "D2"; `where` is for errors.
-std::string Formatted(const std::any& value, std::string_view spec, std::string_view format, std::size_t where) {
-  if (spec.empty() || std::any_cast<std::string>(&value) != nullptr || std::any_cast<const char*>(&value) != nullptr) {
+std::string Formatted(const std::any& value, std::string_view formatString, std::string_view format, std::size_t where) {
+  if (formatString.empty() || std::any_cast<std::string>(&value) != nullptr || std::any_cast<const char*>(&value) != nullptr) {
     return AnyToText(value);
   }
-  const char kind = spec.front();
-  const std::string_view countText = spec.substr(1);
+  const char kind = formatString.front();
+  const std::string_view countText = formatString.substr(1);
   int count = -1;
   for (char c : countText) {
-    if (c < '0' || c > '9') Fail(format, where, "bad format " + std::string(spec));
+    if (c < '0' || c > '9') Fail(format, where, "bad format " + std::string(formatString));
     count = (count < 0 ? 0 : count * 10) + (c - '0');
-    if (count > 99) Fail(format, where, "bad format " + std::string(spec));
+    if (count > 99) Fail(format, where, "bad format " + std::string(formatString));
   }
   switch (kind) {
     case 'D':
@@ -110,7 +110,7 @@ std::string Formatted(const std::any& value, std::string_view spec, std::string_
     case 'g':
       return AnyToText(value);
     default:
-      Fail(format, where, "unknown format " + std::string(spec));
+      Fail(format, where, "unknown format " + std::string(formatString));
   }
 }
 
@@ -151,9 +151,9 @@ std::string CompositeFormat(std::string_view format, std::span<const std::any> a
     if (close == std::string_view::npos) Fail(format, start, "a '{' without '}'");
     std::string_view inner = format.substr(i + 1, close - i - 1);
     i = close + 1;
-    std::string_view spec;
+    std::string_view formatString;
     if (std::size_t colon = inner.find(':'); colon != std::string_view::npos) {
-      spec = inner.substr(colon + 1);
+      formatString = inner.substr(colon + 1);
       inner = inner.substr(0, colon);
     }
     int64_t width = 0;
@@ -176,7 +176,7 @@ std::string CompositeFormat(std::string_view format, std::span<const std::any> a
       index = index * 10 + static_cast<std::size_t>(d - '0');
     }
     if (index >= args.size()) Fail(format, start, "no argument " + std::to_string(index));
-    std::string piece = Formatted(args[index], spec, format, start);
+    std::string piece = Formatted(args[index], formatString, format, start);
     const std::size_t length = CodePoints(piece);
     const std::size_t wanted = static_cast<std::size_t>(width < 0 ? -width : width);
     const std::string fill(wanted > length ? wanted - length : 0, ' ');

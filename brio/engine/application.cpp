@@ -13,6 +13,7 @@ struct AppState {
   std::string streaming;
   std::string resources;
   std::atomic<int> cores{0};
+  bool headless = false;
   std::mutex quitMutex;
   std::optional<int> quit;
 };
@@ -30,6 +31,9 @@ const std::string& Application::streamingAssetsPath() { return State().streaming
 void Application::set_streamingAssetsPath(std::string path) { State().streaming = std::move(path); }
 const std::string& Application::resourcesPath() { return State().resources; }
 void Application::set_resourcesPath(std::string path) { State().resources = std::move(path); }
+
+bool Application::isHeadless() { return State().headless; }
+void Application::set_headless(bool headless) { State().headless = headless; }
 
 int Application::processorCount() {
   int forced = State().cores.load();

@@ -19,6 +19,12 @@ class Application {
   static const std::string& resourcesPath();
   static void set_resourcesPath(std::string path);
 
+  // Whether the host shows nothing to a person (no window, no screen): the
+  // player run in a terminal or a script. Game code may then play a scripted
+  // demo and end by itself. Set by the host; false by default.
+  static bool isHeadless();
+  static void set_headless(bool headless);
+
   // Processor cores of the machine, at least 1; a host or a test may
   // override the reading (0 clears the override).
   static int processorCount();

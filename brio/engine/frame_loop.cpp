@@ -11,6 +11,7 @@
 #include <brio/engine/http/web_request.h>
 #include <brio/engine/net/web_socket.h>
 #include <brio/engine/physics/detail/physics_world.h>
+#include <brio/engine/render/render_pipeline.h>
 #include <brio/engine/time.h>
 #include <brio/engine/ui/input.h>
 
@@ -74,6 +75,7 @@ void Engine::Step(float unscaledSeconds) {
     if (Lifecycle::started(behaviour)) Lifecycle::LateUpdate(behaviour);
   });
   detail::TaskScheduler::ResumeWaiting();
+  RenderLoop::RenderFrame();
   world.renderers.Run();
   world.phase = detail::FramePhase::EndOfFrame;
   detail::TaskScheduler::ResumeEndOfFrame();
@@ -127,6 +129,7 @@ void Engine::Reset() {
   World& world = TheWorld();
   SceneDirector::Reset();
   detail::PhysicsWorld::Reset();
+  RenderLoop::Reset();
   detail::TaskScheduler::StopEverything();
   world.destroyQueue.clear();
   world.inputHandlers.Clear();

@@ -12,7 +12,8 @@
 //   3. run OnUpdate of every started live behaviour;
 //   4. run OnLateUpdate of the same;
 //   5. resume the frame tasks whose wait has ended;
-//   6. run the renderers;
+//   6. draw each camera through the render pipeline
+//      (engine/render/render_pipeline.h), then run the renderer callbacks;
 //   7. resume the frame tasks waiting for the end of the frame;
 //   8. destroy what Destroy() queued, then perform requested scene loads.
 // Behaviours run in the order they became live. One enabled during steps

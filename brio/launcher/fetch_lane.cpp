@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <span>
 #include <system_error>
@@ -104,24 +103,22 @@ std::string WriteAndHash(const Reader& read, bool unpack, const std::string& fre
 
 }  // namespace
 
-// One transfer's destination. A body that its head says is small stays in
-// memory while it arrives quickly: on a fast network a file for it would
-// cost more than it saves. A larger one, the rest of a part, and a small
-// one that is still arriving after a moment stream into the part file, so
-// that a process killed meanwhile loses no more than that moment's bytes;
-// the bytes of a held body whose transfer breaks off go to the part too,
-// for the next attempt to resume. Network thread only, until the transfer
-// ended.
+// One transfer's destination. A small body (at most kHeldBody) that arrives
+// whole in its first piece stays in memory: on a fast network a file for it would cost more
+// than it saves. Any other body streams into the part file, each piece
+// handed to the system as it comes, so that a process killed meanwhile
+// loses only what was still on its way; the bytes of a held body whose
+// transfer breaks off go to the part too, for the next attempt to resume.
+// Network thread only, until the transfer ended.
 struct FetchLane::Receiving {
   static constexpr int64_t kHeldBody = 256 << 10;
-  static constexpr std::chrono::milliseconds kHeldFor{20};
 
   std::string part;
   int64_t resumeAt = 0;
   int64_t limit = 0;
   bool started = false;
-  std::chrono::steady_clock::time_point since;
   bool toFile = false;  // the body went to the part (the file is closed at the end)
+  int64_t expected = -1;  // the length of a body that may be held
   std::vector<uint8_t> held;
   std::unique_ptr<FileStream> file;
   int64_t length = 0;
@@ -138,13 +135,14 @@ struct FetchLane::Receiving {
         tooLong = true;
         return false;
       }
-      if (!toFile && std::chrono::steady_clock::now() - since > kHeldFor) Spill();
-      if (file) {
-        file->Write(piece);
-      } else {
-        held.insert(held.end(), piece.begin(), piece.end());
-      }
       length += static_cast<int64_t>(piece.size());
+      if (!file && length == expected) {
+        held.assign(piece.begin(), piece.end());
+      } else {
+        if (!file) Spill();
+        file->Write(piece);
+        file->Flush();
+      }
       return true;
     } catch (const std::exception& error) {
       writeError = error.what();
@@ -166,6 +164,7 @@ struct FetchLane::Receiving {
   }
 
  private:
+  // Only a body that starts at byte 0 is ever held, so its part starts afresh.
   void Spill() {
     toFile = true;
     file = std::make_unique<FileStream>(part, FileStream::Mode::Create);
@@ -175,12 +174,11 @@ struct FetchLane::Receiving {
 
   void Start(const engine::HttpResponseHead& head) {
     started = true;
-    since = std::chrono::steady_clock::now();
     // A server that ignores the range sends the whole body: it starts the part again.
     bool append = resumeAt > 0 && head.partial;
     length = append ? resumeAt : 0;
     if (!append && head.contentLength >= 0 && head.contentLength <= kHeldBody) {
-      held.reserve(static_cast<size_t>(head.contentLength));
+      expected = head.contentLength;
       return;
     }
     toFile = true;
@@ -366,9 +364,12 @@ void FetchLane::Process(const Verified& work) {
     Report({item.index, writeFailed ? Result::WriteFailed : layout.bundle ? Result::UncompressFailed : Result::DownloadFailed, error.what(), 0});
     return;
   }
-  if (!partIsContent && (work.body == nullptr || work.hadPart)) RemoveQuietly(part);
+  // The part goes once the cache file has replaced it (or it proved wrong),
+  // so that a process killed in between still finds the content.
+  const bool partUsedUp = !partIsContent && (work.body == nullptr || work.hadPart);
   if (hash != entry.hash) {
     RemoveQuietly(fresh);
+    if (partUsedUp) RemoveQuietly(part);
     Report({item.index, Result::HashFailed, hash.empty() ? "unreadable" : "MD5 " + hash, 0});
     return;
   }
@@ -378,12 +379,18 @@ void FetchLane::Process(const Verified& work) {
     RemoveQuietly(fresh);
     return;
   }
+  // One rename in the usual case; a folder in the file's place (a damaged
+  // cache) goes first, and a missing cache folder is made by Replace.
   std::error_code error;
-  if (fs::is_directory(fs::symlink_status(layout.file, error))) fs::remove_all(layout.file, error);
-  if (!FileKit::Replace(fresh, layout.file)) {
-    outcomes_.push_back({item.index, Result::WriteFailed, "could not replace " + layout.file, 0});
-    return;
+  fs::rename(fresh, layout.file, error);
+  if (error) {
+    if (error == std::errc::is_a_directory) fs::remove_all(layout.file, error);
+    if (!FileKit::Replace(fresh, layout.file)) {
+      outcomes_.push_back({item.index, Result::WriteFailed, "could not replace " + layout.file, 0});
+      return;
+    }
   }
+  if (partUsedUp) RemoveQuietly(part);
   outcomes_.push_back({item.index, Result::Fetched, "", 0});
 }
 

@@ -108,13 +108,21 @@ std::vector<FileEntry> ParseCacheIndex(std::string_view text) {
 }
 
 std::string FormatFileIndex(const std::vector<FileEntry>& entries) {
+  // Written every few entries during an update: one allocation, no
+  // temporaries per line.
+  constexpr size_t kSizeDigits = 20;
+  size_t length = 0;
+  for (const auto& entry : entries) length += entry.name.size() + entry.hash.size() + kSizeDigits + 3;
   std::string text;
+  text.reserve(length);
+  char digits[kSizeDigits + 1];
   for (const auto& entry : entries) {
     text += entry.name;
     text += '|';
     text += entry.hash;
     text += '|';
-    text += std::to_string(entry.size);
+    const auto written = std::to_chars(digits, digits + sizeof digits, entry.size);
+    text.append(digits, written.ptr);
     text += '\n';
   }
   return text;

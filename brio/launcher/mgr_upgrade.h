@@ -57,6 +57,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -171,6 +172,9 @@ class MgrUpgrade : public MonoSingleton<MgrUpgrade> {
   int32_t count_ = 0;
   // Names the run is replacing, left out of the index on disk until recorded.
   std::unordered_set<std::string> replacing_;
+  // Where each name sits in the run's `locals` (every line of a name listed
+  // twice), so that recording an entry does not walk the whole index.
+  std::unordered_multimap<std::string, size_t> localAt_;
   // MD5 of the server's "files.txt" as last read, to tell a changed deployment.
   std::string serverIndexDigest_;
   // A batch asks for the server's index to be read again.

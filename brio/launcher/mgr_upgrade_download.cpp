@@ -186,10 +186,11 @@ void MgrUpgrade::PrepareRun(const Entries& locals, const Entries& files) {
   // stops listing them until they are recorded, so that a run cut short
   // never leaves a name under a hash its file does not have.
   replacing_.clear();
-  std::unordered_set<std::string_view> listed;
-  for (const auto& local : locals) listed.insert(local.name);
+  localAt_.clear();
+  localAt_.reserve(locals.size() + files.size());
+  for (size_t i = 0; i < locals.size(); ++i) localAt_.emplace(locals[i].name, i);
   for (const auto& entry : files) {
-    if (listed.contains(entry.name)) replacing_.insert(entry.name);
+    if (localAt_.contains(entry.name)) replacing_.insert(entry.name);
   }
   if (!replacing_.empty()) WriteRunIndex(locals);
 }
@@ -251,14 +252,15 @@ FrameTask MgrUpgrade::DownloadBatch(std::shared_ptr<Entries> locals, std::shared
 }
 
 void MgrUpgrade::Record(Entries& locals, const FileEntry& entry) {
-  bool known = false;
-  for (auto& local : locals) {
-    if (local.name != entry.name) continue;
-    local.hash = entry.hash;
-    local.size = entry.size;
-    known = true;
+  const auto [first, last] = localAt_.equal_range(entry.name);
+  for (auto at = first; at != last; ++at) {
+    locals[at->second].hash = entry.hash;
+    locals[at->second].size = entry.size;
   }
-  if (!known) locals.push_back(entry);
+  if (first == last) {
+    localAt_.emplace(entry.name, locals.size());
+    locals.push_back(entry);
+  }
   replacing_.erase(entry.name);
   ++count_;
   if (count_ % kIndexInterval == 0) WriteRunIndex(locals);

@@ -52,7 +52,9 @@ void SysTick::End(Tick* tick) {
 }
 
 void SysTick::Settle() {
-  while (elements.Count() > 0) ticked.Add(elements.Pop());
+  while (elements.Count() > 0) {
+    if (Tick* const tick = elements.Pop()) ticked.Add(tick);
+  }
   currentElement = nullptr;
   elements.swap(ticked);
 }
@@ -60,31 +62,34 @@ void SysTick::Settle() {
 void SysTick::OnUpdate() {
   if (elements.Count() == 0) return;
   const float step = engine::Time::unscaledDeltaTime();
-  while (elements.Count() > 0) {
-    Tick* tick = elements.Pop();
-    if (tick == nullptr) continue;
-    currentElement = tick;
-    bCurrentElementRemoved = false;
-    bool more;
-    try {
-      more = tick->OnTick(step);
-    } catch (...) {
-      // The failing tick goes on unless it was removed before it failed;
-      // nothing is lost and the others run in the next frame.
-      if (bCurrentElementRemoved) {
-        End(tick);
-      } else {
-        ticked.Add(tick);
+  // The walk pops until the null of an empty list. A null can also sit in
+  // the list (only when a RemoveAllTicks was cut short by a failing
+  // OnLeave): the walk then goes on past it.
+  do {
+    while (Tick* const tick = elements.Pop()) {
+      currentElement = tick;
+      bCurrentElementRemoved = false;
+      bool more;
+      try {
+        more = tick->OnTick(step);
+      } catch (...) {
+        // The failing tick goes on unless it was removed before it failed;
+        // nothing is lost and the others run in the next frame.
+        if (bCurrentElementRemoved) {
+          End(tick);
+        } else {
+          ticked.Add(tick);
+        }
+        Settle();
+        throw;
       }
-      Settle();
-      throw;
+      if (more && !bCurrentElementRemoved) [[likely]] {
+        ticked.Add(tick);
+      } else {
+        End(tick);
+      }
     }
-    if (!more || bCurrentElementRemoved) {
-      End(tick);
-    } else {
-      ticked.Add(tick);
-    }
-  }
+  } while (elements.Count() > 0);
   Settle();
 }
 

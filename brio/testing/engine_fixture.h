@@ -20,6 +20,8 @@
 //                      requests have ended and their callbacks have run
 //                      (brio/testing/settle.h); fails the test, saying what
 //                      is still pending, after kSettleFrames
+//   StepUntil(done);   frames of kStep until done() holds; fails the test
+//                      after kSettleFrames (or the frames given)
 // Time::frameCount() is the number of the frame just stepped (1 after the
 // first Step).
 //
@@ -27,6 +29,8 @@
 // fixture still exist (destruction hooks may use them). A fixture that
 // overrides TearDown calls EngineFixture::TearDown() at its end.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <brio/engine/frame_loop.h>
 #include <brio/testing/settle.h>
@@ -50,6 +54,13 @@ class EngineFixture : public ::testing::Test {
     SettleResult result = brio::test::StepUntilSettled(maxFrames, unscaledSeconds);
     EXPECT_TRUE(result.settled) << "still pending after " << result.frames << " frames: " << result.pending;
     return result.settled;
+  }
+  // True when `done()` held within `maxFrames`; otherwise the test fails.
+  static bool StepUntil(const std::function<bool()>& done, int maxFrames = kSettleFrames,
+                        float unscaledSeconds = kStep) {
+    bool reached = brio::test::StepUntil(done, maxFrames, unscaledSeconds);
+    EXPECT_TRUE(reached) << "not done after " << maxFrames << " frames; pending: " << DescribePending();
+    return reached;
   }
 };
 

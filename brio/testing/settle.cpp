@@ -50,6 +50,14 @@ SettleResult StepUntilSettled(int maxFrames, float unscaledSeconds) {
   return result;
 }
 
+bool StepUntil(const std::function<bool()>& done, int maxFrames, float unscaledSeconds) {
+  for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+    WaitOffMainThread();
+    engine::Engine::Step(unscaledSeconds);
+  }
+  return done();
+}
+
 std::string DescribePending() {
   engine::PendingWork work = engine::CountPendingWork();
   std::string text = work.any() ? work.ToString() : "";

@@ -15,6 +15,7 @@
 //
 // What it does not wait for: timers, frame tasks waiting for a time, tweens.
 // Step those with chosen time steps.
+#include <functional>
 #include <string>
 
 namespace brio::test {
@@ -35,6 +36,12 @@ struct SettleResult {
 };
 
 SettleResult StepUntilSettled(int maxFrames = kSettleFrames, float unscaledSeconds = kStep);
+
+// Steps frames until `done()` holds, waiting between frames for work off
+// the main thread as StepUntilSettled does; false when it still does not
+// after `maxFrames`. For what settling does not cover: a state reached, a
+// callback heard, a window closed.
+bool StepUntil(const std::function<bool()>& done, int maxFrames = kSettleFrames, float unscaledSeconds = kStep);
 
 // What is pending now: the engine's work and SysAsset's loads.
 std::string DescribePending();

@@ -48,7 +48,7 @@
 #include <brio/assets/asset_load_result.h>
 #include <brio/assets/asset_wrapper.h>
 #include <brio/core/mono_singleton.h>
-#include <brio/engine/camera.h>
+#include <brio/engine/render/camera.h>
 #include <brio/engine/weak.h>
 #include <brio/ui/open_window_arg.h>
 #include <brio/ui/view_window.h>

@@ -1,7 +1,8 @@
 // A minimal host for the demo module, built against the installed package:
 // signs the module and its interface images with the given key, loads it
 // through the code loader as the player does and runs its entry for a
-// second and a half of frames. Exits 0 when the entry ran and its timer beat.
+// second and a half of frames, without the player's content (the entry's
+// window cannot open here, which it logs). Exits 0 when the entry ran and its timer beat.
 // usage: brio_demo_game_host <module file> <Ed25519 private key (PEM)>
 #include <cstdio>
 #include <exception>
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     SceneObject* entry = SceneObject::Create("HotfixEntry");
     Component* game = nullptr;
     for (const ClassInfo* type : loaded->types()) {
-      if (IsComponentType(*type)) game = AttachByName(*entry, type->name());
+      if (type->name() == "GameEntry") game = AttachByName(*entry, type->name());
     }
     for (int i = 0; i < 90; ++i) Engine::Step(1.0f / 60.0f);
     auto [info, address] = ClassOfObject(game);

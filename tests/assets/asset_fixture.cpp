@@ -1,7 +1,6 @@
 #include "asset_fixture.h"
 
 #include <filesystem>
-#include <thread>
 
 #include <brio/engine/application.h>
 #include <brio/engine/resources.h>
@@ -94,16 +93,6 @@ bool AssetTest::LoadManifestNow() {
   StepUntil([&] { return calls > 0; });
   EXPECT_EQ(calls, 1);
   return result;
-}
-
-void AssetTest::StepUntil(const std::function<bool()>& done, int maxFrames) {
-  // Opens and reads run on the thread pool: give the workers a moment
-  // between frames (the frames themselves keep the manual clock).
-  for (int frame = 0; frame < maxFrames && !done(); ++frame) {
-    Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(done()) << "not done after " << maxFrames << " frames";
 }
 
 }  // namespace brio::test

@@ -59,6 +59,27 @@ TEST_F(CollisionPass, WhoSearchesDecidesWhoHears) {
   }
 }
 
+TEST_F(CollisionPass, OverlapListsGiveTheirArraysBackOnceNothingOverlaps) {
+  // A detector passing a row of others, one at a time: its lists hold arrays
+  // only while it overlaps someone, so memory follows the overlaps of the
+  // moment, not every collider it ever met.
+  auto* walker = Circle("Walker", 0, 0, 1);
+  std::vector<Collider2D*> row;
+  for (int i = 0; i < 3; ++i) row.push_back(Circle("R" + std::to_string(i), 10.0f * (i + 1), 0, 1, false));
+  for (int i = 0; i < 3; ++i) {
+    walker->set_position({10.0f * (i + 1) - 1.5f, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("Walker enter R" + std::to_string(i), "R" + std::to_string(i) + " enter Walker"));
+    EXPECT_FALSE(walker->currentColliders.buffer().empty());
+    walker->set_position({10.0f * (i + 1) + 5.0f, 0, 0});
+    EXPECT_THAT(Frame(), ElementsAre("Walker exit R" + std::to_string(i), "R" + std::to_string(i) + " exit Walker"));
+    EXPECT_THAT(Frame(), IsEmpty());
+    for (const Collider2D* collider : {static_cast<Collider2D*>(walker), row[static_cast<size_t>(i)]}) {
+      EXPECT_TRUE(collider->lastColliders.buffer().empty()) << collider->name();
+      EXPECT_TRUE(collider->currentColliders.buffer().empty()) << collider->name();
+    }
+  }
+}
+
 TEST_F(CollisionPass, DetectorNeverFindsItself) {
   auto* alone = Circle("Alone", 0, 0, 1);
   EXPECT_THAT(Frame(), IsEmpty());

@@ -37,9 +37,9 @@ TEST_F(QuadTrees, TwentyFirstColliderSplitsTheLeafAndEachGoesToTheFirstChildThat
     EXPECT_EQ(Top().childs[child]->boundry,
               (Rect{-1000.0f + 1000.0f * (child % 2), -1000.0f + 1000.0f * (child / 2), 1000, 1000}));
   }
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(circles[i]->quadTree, Top().childs[i % 4].get()) << i;
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(circles[i]->quadTree, Top().childs[i % 4]) << i;
   // Lower left is first in child order.
-  EXPECT_EQ(straddler->quadTree, Top().childs[0].get());
+  EXPECT_EQ(straddler->quadTree, Top().childs[0]);
   EXPECT_EQ(Top().childs[0]->nodes.Count(), 6);
 }
 
@@ -110,7 +110,7 @@ TEST_F(QuadTrees, ColliderMovingAcrossANodeBoundaryAndAcrossASplitIsFoundThrough
     was = stop.overlapping;
   }
   // Its leaf followed it: it no longer sits in the lower-left quarter.
-  EXPECT_NE(walker->quadTree, Top().childs[0].get());
+  EXPECT_NE(walker->quadTree, Top().childs[0]);
   (void)seeker;
 }
 

@@ -165,6 +165,7 @@ TEST_F(UILayoutTest, ScreenPointsReachTheRectanglesPlane) {
   SceneObject* eye = SceneObject::Create("Eye");
   eye->transform().set_position({0, 0, -10});
   auto* camera = eye->Attach<engine::Camera>();
+  camera->orthographic = true;
   camera->orthographicSize = 540;
   SceneObject* seen = SpawnText(R"(object "Seen" {
     component RectTransform { }

@@ -89,6 +89,31 @@ TEST_F(UpdateResume, ACutTransferResumesFromTheByteWhereItStopped) {
   }
 }
 
+// What a process killed mid-body would find: every byte received so far is
+// in the part already, for a small body as for a large one, while the
+// transfer still waits for the rest.
+TEST_F(UpdateResume, EveryByteReceivedIsInThePartWhileTheRestIsAwaited) {
+  ASSERT_EQ(Download(), true);  // then each case takes one entry's file away
+  for (const auto* entry : {&bundle_, &small_}) {
+    SCOPED_TRACE(entry->name);
+    constexpr int64_t kSent = 20000 + 123;  // not a multiple of any buffer
+    const auto part = CachePath(upgrade::LayoutOf(*entry, "", "").downloaded + ".~" + entry->hash + ".part");
+    std::filesystem::remove(CachePath(entry->name));
+    server_.ClearFaults();
+    server_.Inject(Fault::StallAfter(kSent).On(UrlPath(entry->name)).Times(1));
+    MgrUpgrade::Instance()->stallTimeout = 600.0f;  // the transfer stays open throughout
+    const auto asked = server_.ranges(UrlPath(entry->name)).size();
+    MgrUpgrade::Instance()->DownloadFileList(nullptr);
+    EXPECT_TRUE(StepUntil([&] {
+      return FileKit::GetFileSize(part) == kSent && server_.ranges(UrlPath(entry->name)).size() == asked + 1;
+    })) << FileKit::GetFileSize(part);
+    engine::Engine::NotifyQuit();
+    server_.ClearFaults();
+    EXPECT_EQ(Download(), true);
+    ExpectWholeAndNoPartLeft();
+  }
+}
+
 // A run stopped mid-body (the application quit) leaves its part, also for
 // a small body that arrives slowly; the next run asks for what is missing.
 TEST_F(UpdateResume, TheNextRunResumesThePartOfAStoppedOne) {

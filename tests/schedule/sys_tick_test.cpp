@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <brio/engine/frame_loop.h>
@@ -126,6 +127,25 @@ TEST_F(SysTickTest, ATickAddedDuringTheUpdateIsEnteredAtOnceAndFirstAdvancedInTh
   journal.clear();
   Step();
   EXPECT_THAT(journal, ElementsAre("tick added", "leave added", "dispose added"));
+}
+
+TEST_F(SysTickTest, EachUpdateWalksFromTheLastTickSoTheOrderTurnsEveryFrame) {
+  // The update takes ticks from the end of its list and appends survivors
+  // (and ticks added meanwhile, where they came) to the other list.
+  ProbeTick& a = probes("a", 0);
+  ProbeTick& b = probes("b", 0);
+  ProbeTick& c = probes("c", 0);
+  ProbeTick& added = probes("added", 0);
+  bool once = true;
+  b.during = [&] {
+    if (std::exchange(once, false)) SysTick::Instance()->AddTick(&added);
+  };
+  for (ProbeTick* each : {&a, &b, &c}) SysTick::Instance()->AddTick(each);
+  journal.clear();
+  StepFrames(3);
+  EXPECT_THAT(journal, ElementsAre("tick c", "tick b", "enter added", "tick a",  // then [c, added, b, a]
+                                   "tick a", "tick b", "tick added", "tick c",   // then [a, b, added, c]
+                                   "tick c", "tick added", "tick b", "tick a"));
 }
 
 TEST_F(SysTickTest, ACallbackRemovingOtherTicksStopsThemWhetherTheyRanThisFrameOrNot) {

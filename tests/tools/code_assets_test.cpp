@@ -67,6 +67,8 @@ TEST_F(CodeAssetsTest, ModulesAndImagesArePackedAndSignedAndThePackageGetsThePub
   }
   EXPECT_EQ(report.signedCode, expected);
   EXPECT_THAT(report.ToString(), HasSubstr("signed    " + modulePath + " (module build probe-1)\n"));
+  // The boot sequence learns the module's file name from the package.
+  EXPECT_EQ(brio::test::ReadFile(content.layout().resources / "Core/CodeModule.txt"), "libbrio_code_module_probe.so\n");
   // The public half, as the openssl tool writes it.
   EXPECT_EQ(brio::test::ReadFile(content.layout().resources / "Core/CodeSigningKey.pem"),
             brio::test::ShellOutput("openssl pkey -in '" + keys.privateKey().string() + "' -pubout"));
@@ -112,6 +114,8 @@ TEST_F(CodeAssetsTest, BadCodeOrKeysStopTheBuildBeforeAnythingIsWritten) {
        "is where brio-build puts the code from"},
       {"another key in the package", [&](Fixture& f) { f.Put("Resources/Core/CodeSigningKey.pem", strangerPublic); },
        "is not the half of --sign-key"},
+      {"another game module named by the package", [&](Fixture& f) { f.Put("Resources/Core/CodeModule.txt", "libother.so\n"); },
+       "names the game code module \"libother.so\", but the first --module is libbrio_code_module_probe.so"},
   };
   for (const Case& c : cases) {
     Fixture fixture;

@@ -327,7 +327,7 @@ TEST(ContentBuild, DemoContentBuildsWithItsDependencies) {
   options.version = {0, 1, 0, 1, 0, ""};
   options.frameworkResources = fs::path(BRIO_SOURCE_DIR) / "resources";
   BuildReport report = BuildContent(options);
-  EXPECT_EQ(report.built.size(), 5u);
+  EXPECT_EQ(report.built.size(), 6u);
   auto bundle = engine::Bundle::Open((OutputLayout(dir.path()).package / "ABManifest.abmanifest").string(), 64);
   ASSERT_TRUE(bundle);
   auto manifest = dynamic_cast<engine::BundleManifest*>(bundle->Load(engine::BundleManifest::AssetName).get());

@@ -7,6 +7,7 @@
 #include <brio/engine/content/sound_clip.h>
 #include <brio/engine/document.h>
 #include <brio/engine/error.h>
+#include <brio/engine/render/shader_source.h>
 #include <brio/engine/utf8.h>
 #include "tools/build/component_check.h"
 
@@ -41,6 +42,7 @@ CheckedAsset ReadAndCheck(const SourceFile& source, bool allTypesKnown, std::vec
       case AssetKind::Texture: engine::ReadImageHeader(checked.bytes); break;
       // Decoded whole, so a damaged Vorbis stream is found here, not on a phone.
       case AssetKind::Sound: engine::SoundClip(source.path, checked.bytes); break;
+      case AssetKind::Shader: engine::ShaderSource::Parse(text, source.path); break;
       default: break;
     }
   } catch (const Error& error) {

@@ -19,15 +19,51 @@ namespace {
 using engine::AssetKind;
 using engine::SignedKind;
 
+// Where the boot sequence looks for the game code module's name.
+constexpr const char* kCodeModuleResource = "Core/CodeModule";
+
 void AddSigned(CodeAssets& code, const engine::SigningKey& key, SignedKind kind, const std::string& path,
                const std::vector<uint8_t>& bytes, const std::string& origin) {
   code.assets.push_back({path, AssetKind::Bytes, LzmaAlone::Pack(bytes), origin});
   code.assets.push_back({engine::SignatureAssetPath(path), AssetKind::Bytes, key.Sign(kind, bytes), origin});
 }
 
+// The index of the resource whose path without extension is `stem`, or -1.
+int64_t FindResource(const ContentSource& content, const std::string& stem) {
+  for (size_t i = 0; i < content.resources.size(); ++i) {
+    const std::string path = fs::path(content.resources[i].path).replace_extension().generic_string();
+    if (ToLowerText(path) == ToLowerText(stem)) return static_cast<int64_t>(i);
+  }
+  return -1;
+}
+
+std::string Trimmed(const std::vector<uint8_t>& bytes) {
+  std::string text(bytes.begin(), bytes.end());
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+void AddModuleName(const CodeAssets& code, ContentSource& content, std::vector<CheckedAsset>& resourceChecks) {
+  if (code.gameModule.empty()) return;
+  if (int64_t found = FindResource(content, kCodeModuleResource); found >= 0) {
+    const auto index = static_cast<size_t>(found);
+    std::string named = Trimmed(resourceChecks[index].bytes);
+    if (named != code.gameModule) {
+      throw Error(content.resources[index].file.string() + ": names the game code module \"" + named +
+                  "\", but the first --module is " + code.gameModule + "; remove the file to let brio-build write it");
+    }
+    return;
+  }
+  content.resources.push_back(SourceFile{CodeModuleResourcePath(), "--module", engine::AssetKind::Text});
+  std::string text = code.gameModule + "\n";
+  resourceChecks.push_back(CheckedAsset{std::vector<uint8_t>(text.begin(), text.end()), {}});
+}
+
 }  // namespace
 
 std::string KeyResourcePath() { return std::string(engine::CodeLoader::kKeyResource) + ".pem"; }
+
+std::string CodeModuleResourcePath() { return std::string(kCodeModuleResource) + ".txt"; }
 
 CodeAssets MakeCodeAssets(const std::vector<fs::path>& modules, const fs::path& signingKey) {
   CodeAssets code;
@@ -74,6 +110,7 @@ CodeAssets MakeCodeAssets(const std::vector<fs::path>& modules, const fs::path& 
       }
     }
     AddSigned(code, key, SignedKind::CodeModule, engine::ModuleAssetPath(fileName), bytes, module.string());
+    if (code.gameModule.empty()) code.gameModule = fileName;
     code.summary.push_back(engine::ModuleAssetPath(fileName) + " (module build " + record.build + ")");
   }
   for (const std::string& name : interfaceOrder) {
@@ -107,12 +144,11 @@ void AddCodeToContent(const CodeAssets& code, ContentSource& content, std::vecto
     checked.push_back(std::move(bytes));
   }
 
+  AddModuleName(code, content, resourceChecks);
   if (code.publicKeyPem.empty()) return;
-  const std::string stem(engine::CodeLoader::kKeyResource);
-  for (size_t i = 0; i < content.resources.size(); ++i) {
-    const SourceFile& resource = content.resources[i];
-    if (ToLowerText(fs::path(resource.path).replace_extension().generic_string()) != ToLowerText(stem)) continue;
-    const std::vector<uint8_t>& pem = resourceChecks[i].bytes;
+  if (int64_t found = FindResource(content, std::string(engine::CodeLoader::kKeyResource)); found >= 0) {
+    const SourceFile& resource = content.resources[static_cast<size_t>(found)];
+    const std::vector<uint8_t>& pem = resourceChecks[static_cast<size_t>(found)].bytes;
     std::string theirs;
     try {
       theirs = engine::VerifyKey::FromPem(std::string_view(reinterpret_cast<const char*>(pem.data()), pem.size())).Fingerprint();

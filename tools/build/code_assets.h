@@ -26,10 +26,14 @@ struct CodeAssets {
   std::vector<GeneratedFile> assets;  // modules, images and their signatures
   std::vector<std::string> summary;   // one line per module and image, for the report
   std::string publicKeyPem;           // "" without a signing key
+  std::string gameModule;             // the file name of the first module: the one the boot loads
 };
 
 // The resource path of the package's public key.
 std::string KeyResourcePath();
+// The resource path of the text naming the game code module's file, which
+// the boot sequence reads (brio/launcher/bootstrap.h).
+std::string CodeModuleResourcePath();
 
 // Fails with brio::Error: a module without a signing key; a key file that is
 // not an Ed25519 private key; a file that is not a game code module of ours
@@ -39,9 +43,11 @@ std::string KeyResourcePath();
 CodeAssets MakeCodeAssets(const std::vector<std::filesystem::path>& modules, const std::filesystem::path& signingKey);
 
 // Adds the code assets to the content (kept in path order, beside their
-// checked bytes) and the public key to the resources. brio::Error for a
-// content file at a path the code assets take, and for a key resource in
-// the content folder that is not the signing key's public half.
+// checked bytes), and the public key and the game module's name to the
+// resources. brio::Error for a content file at a path the code assets take,
+// for a key resource in the content folder that is not the signing key's
+// public half, and for a module-name resource there that names another
+// module than the first --module.
 void AddCodeToContent(const CodeAssets& code, ContentSource& content, std::vector<CheckedAsset>& checked,
                       std::vector<CheckedAsset>& resourceChecks);
 

@@ -21,7 +21,7 @@ const std::map<std::string, AssetKind>& Kinds() {
       {".yml", AssetKind::Text},      {".md", AssetKind::Text},     {".html", AssetKind::Text},
       {".pem", AssetKind::Text},
       {".png", AssetKind::Texture},   {".jpg", AssetKind::Texture}, {".jpeg", AssetKind::Texture},
-      {".wav", AssetKind::Sound},     {".ogg", AssetKind::Sound},
+      {".wav", AssetKind::Sound},     {".ogg", AssetKind::Sound},     {".shader", AssetKind::Shader},
   };
   return kinds;
 }

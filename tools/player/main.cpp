@@ -1,5 +1,9 @@
-// brio-player: runs the engine loop headless.
+// brio-player: starts the application headless, as a device does (see
+// boot_run.h), or only updates the content cache (update_job.h).
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -11,31 +15,49 @@
 #include <brio/engine/application.h>
 #include <brio/engine/error.h>
 #include <brio/engine/frame_loop.h>
+#include "boot_run.h"
+#include "exit_codes.h"
 #include "options.h"
 #include "player_host.h"
+#include "screenshot.h"
 #include "update_job.h"
 
 namespace {
 
 std::atomic<int> g_signal{0};
+// Whether frames run: from then on the loop turns a signal into a quit.
+std::atomic<bool> g_looping{false};
 
-void OnSignal(int signal) { g_signal.store(signal); }
+// Before the first frame (the demo content is being built, the server
+// started) nothing would look at the flag for a while: end at once.
+void OnSignal(int signal) {
+  g_signal.store(signal);
+  if (!g_looping.load()) {
+    static const char kSaid[] = "brio-player: interrupted during set-up\n";
+    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, kSaid, sizeof kSaid - 1);
+    _exit(128 + signal);
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace brio;
+  const auto processStart = std::chrono::steady_clock::now();
   player::Options options;
   player::Options defaults;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::optional<std::string> screenshotFile;
   defaults.persistentPath = BRIO_BUILD_DIR "/player/persistent";
   try {
-    options = player::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    screenshotFile = player::TakeScreenshotOption(arguments);
+    options = player::ParseOptions(arguments, defaults);
   } catch (const Error& error) {
     std::fprintf(stderr, "brio-player: %s\n", error.what());
-    return 2;
+    return player::kExitUsage;
   }
   if (options.help) {
-    std::fputs(player::Usage().c_str(), stdout);
+    std::fputs((player::Usage() + player::ScreenshotUsage()).c_str(), stdout);
     return 0;
   }
   std::error_code failure;
@@ -57,11 +79,12 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   engine::Engine::AddInputHandler([] {
+    g_looping.store(true);
     if (g_signal.load() != 0) engine::Application::Quit(128 + g_signal.load());
   });
   player::InstallPlayerHost();
   Log::Info("brio-player", "started");
-  if (options.update) {
+  if (options.updateOnly) {
     int failed = player::RunUpdateJob({.cdn = options.cdn,
                                        .dataPath = options.dataPath,
                                        .demoSource = BRIO_SOURCE_DIR "/examples/content",
@@ -71,7 +94,21 @@ int main(int argc, char** argv) {
       std::printf("brio-player: interrupted by signal %d\n", g_signal.load());
       return 128 + g_signal.load();
     }
-    if (failed != 0) return failed;
+    return failed;
   }
-  return engine::Engine::Run({.frames = options.frames, .seconds = options.seconds});
+  // Opened before the run, so that every frame of it is drawn, and read
+  // back after it, whichever way the run ended.
+  player::Screenshot screenshot(screenshotFile);
+  if (options.update) {
+    return screenshot.Finish(player::RunBoot({.cdn = options.cdn,
+                            .dataPath = options.dataPath,
+                            .resourcesPath = options.resourcesPath,
+                            .demoSource = BRIO_SOURCE_DIR "/examples/content",
+                            .demoWork = BRIO_BUILD_DIR "/player/boot-demo",
+                            .demoModule = BRIO_DEMO_MODULE,
+                            .demoKey = BRIO_DEMO_KEY,
+                            .limits = {.frames = options.frames, .seconds = options.seconds},
+                            .processStart = processStart}));
+  }
+  return screenshot.Finish(engine::Engine::Run({.frames = options.frames, .seconds = options.seconds}));
 }

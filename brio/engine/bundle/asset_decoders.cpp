@@ -8,6 +8,7 @@
 #include <brio/engine/content/bundle_manifest.h>
 #include <brio/engine/content/text_file.h>
 #include <brio/engine/content/texture.h>
+#include <brio/engine/render/shader.h>
 
 namespace brio::engine {
 namespace {
@@ -17,6 +18,8 @@ std::shared_ptr<Object> DecodeBuiltIn(std::string name, AssetKind kind, std::vec
     case AssetKind::Texture: return std::make_shared<Texture>(std::move(name), std::move(bytes));
     case AssetKind::Sound: return std::make_shared<SoundClip>(std::move(name), std::move(bytes));
     case AssetKind::Manifest: return BundleManifest::Parse(bytes);
+    case AssetKind::Shader:
+      return Shader::Create(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     default: return std::make_shared<TextFile>(std::move(name), kind, std::move(bytes));
   }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // How stored bytes become asset objects, one decoder per kind. Text-like
 // kinds (templates, text, bytes, data assets, scenes) load as TextFile,
-// textures as Texture, WAVE and Ogg Vorbis files as SoundClip, the manifest as
-// BundleManifest. A subsystem that loads a kind as a richer object (the
+// textures as Texture, shader files as Shader, WAVE and Ogg Vorbis files as
+// SoundClip, the manifest as BundleManifest. A subsystem that loads a kind as a richer object (the
 // template system, for templates) installs its own decoder at start-up.
 // A decoder may make any engine object. Decoders run on worker threads too.
 #include <functional>

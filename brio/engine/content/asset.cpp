@@ -13,12 +13,13 @@ std::string_view AssetKindName(AssetKind kind) {
     case AssetKind::Sound: return "Sound";
     case AssetKind::Scene: return "Scene";
     case AssetKind::Manifest: return "Manifest";
+    case AssetKind::Shader: return "Shader";
   }
   return "Unknown";
 }
 
 std::optional<AssetKind> StoredAssetKind(uint8_t value) {
-  if (value < static_cast<uint8_t>(AssetKind::Template) || value > static_cast<uint8_t>(AssetKind::Manifest)) {
+  if (value < static_cast<uint8_t>(AssetKind::Template) || value > static_cast<uint8_t>(AssetKind::Shader)) {
     return std::nullopt;
   }
   return static_cast<AssetKind>(value);

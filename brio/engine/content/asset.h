@@ -24,6 +24,7 @@ enum class AssetKind : uint8_t {
   Sound = 6,
   Scene = 7,
   Manifest = 8,
+  Shader = 9,  // a shader file (engine/render/shader.h)
 };
 
 // "Template", "Text", … ("Any" for Any).

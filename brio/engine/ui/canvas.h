@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <brio/engine/camera.h>
+#include <brio/engine/render/camera.h>
 #include <brio/engine/component.h>
 #include <brio/engine/weak.h>
 

@@ -10,7 +10,7 @@
 // pointer's hit testing is PointerRouter's.
 #include <optional>
 
-#include <brio/engine/camera.h>
+#include <brio/engine/render/camera.h>
 #include <brio/engine/component.h>
 #include <brio/engine/math.h>
 #include <brio/engine/math/rect.h>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include <brio/engine/camera.h>
+#include <brio/engine/render/camera.h>
 #include <brio/engine/math/vector2.h>
 #include <brio/engine/scene_object.h>
 #include <brio/engine/weak.h>

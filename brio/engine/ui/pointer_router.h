@@ -27,7 +27,7 @@
 // and routing goes on.
 #include <cstdint>
 
-#include <brio/engine/camera.h>
+#include <brio/engine/render/camera.h>
 #include <brio/engine/math/vector2.h>
 #include <brio/engine/scene_object.h>
 #include <brio/engine/ui/pointer_event.h>

@@ -33,7 +33,7 @@
 // seen straight on.
 #include <array>
 
-#include <brio/engine/camera.h>
+#include <brio/engine/render/camera.h>
 #include <brio/engine/component.h>
 #include <brio/engine/math.h>
 #include <brio/engine/math/rect.h>

@@ -2,8 +2,9 @@
 // FetchLane: the work of one download batch, off the main thread.
 //
 // Entries queued on a lane are fetched one transfer at a time, in the order
-// queued. Each body streams into the entry's part file as it arrives (see
-// PartPathFor; a small body stays in memory unless its transfer breaks
+// queued. Each body streams into the entry's part file as it arrives, each
+// piece handed to the system at once (see PartPathFor; a small body that
+// arrives whole in one piece stays in memory unless its transfer breaks
 // off); a part left by an earlier attempt is resumed with a range, and an
 // answer that is not partial content starts it again. As soon as a
 // transfer ends the next one starts, while the finished entry is unpacked
