@@ -61,6 +61,10 @@ class FirstMistakes : public brio::test::EngineFixture {
                           content.out().string() + "' " + arguments + " 2>&1";
     return Output(command);
   }
+  // The same with the probe game module packed and signed, so that its types are known.
+  std::string RunToolWithModule() {
+    return RunTool("--module '" + kProbe.string() + "' --sign-key '" + keys.privateKey().string() + "'");
+  }
   static std::string Output(const std::string& command) {
     std::string text;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -142,14 +146,14 @@ TEST_F(FirstMistakes, EachSaysWhatWentWrongAndWhatToDo) {
       {"a misspelt component type, with the game module given",
        [](FirstMistakes& t) {
          t.content.Put("Assets/Content/Core/Entry.tmpl", "object \"Entry\" {\n  component ProbeEntri { }\n}\n");
-         return t.RunTool("--module '" + kProbe.string() + "' --sign-key '" + t.keys.privateKey().string() + "'");
+         return t.RunToolWithModule();
        },
        "Entry.tmpl:2:3: unknown component type 'ProbeEntri' (did you mean ProbeEntry?): neither the framework nor the "
        "game modules define it"},
       {"a misspelt field of a game module's type",
        [](FirstMistakes& t) {
          t.content.Put("Assets/Content/Core/Entry.tmpl", "object \"Entry\" {\n  component ProbeEntry { greting: \"hi\" }\n}\n");
-         return t.RunTool("--module '" + kProbe.string() + "' --sign-key '" + t.keys.privateKey().string() + "'");
+         return t.RunToolWithModule();
        },
        "ProbeEntry has no serialised field greting (did you mean greeting?)"},
       {"a game type without its module",
