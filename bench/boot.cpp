@@ -47,6 +47,7 @@
 #include "support/ratio.h"
 #include "support/scratch_folder.h"
 #include "tools/build/content_build.h"
+#include "tools/build/framework_resources.h"
 
 extern char** environ;
 
@@ -72,12 +73,14 @@ const Deployment& TheDeployment() {
     full.version.build = 1;
     full.modules = {BRIO_DEMO_MODULE};
     full.signingKey = BRIO_DEMO_KEY;
+    full.frameworkResources = brio::build::FrameworkResources();
     brio::build::BuildContent(full);
     fs::create_directories(made.folder.path() / "thin/Assets");
     fs::copy(demo / "Resources", made.folder.path() / "thin/Resources", fs::copy_options::recursive);
     brio::build::BuildOptions thin;
     thin.source = made.folder.path() / "thin";
     thin.out = made.folder.path() / "package";
+    thin.frameworkResources = brio::build::FrameworkResources();
     brio::build::BuildContent(thin);
     made.package = brio::build::OutputLayout(thin.out).package.parent_path();
     made.resources = brio::build::OutputLayout(full.out).resources;

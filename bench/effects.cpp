@@ -27,6 +27,7 @@
 #include "support/ratio.h"
 #include "support/scratch_folder.h"
 #include "tools/build/content_build.h"
+#include "tools/build/framework_resources.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ const Content& TheContent() {
     brio::build::BuildOptions options;
     options.source = source;
     options.out = made.folder.path() / "out";
+    options.frameworkResources = brio::build::FrameworkResources();  // SysAsset's; SysEffect's is the bench's own
     brio::build::BuildContent(options);
     brio::build::OutputLayout layout(options.out);
     made.package = layout.package.parent_path();

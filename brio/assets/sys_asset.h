@@ -14,7 +14,7 @@
 //    spot and returns the asset's handle (or null, with the reason logged);
 //    LoadResource reads the built-in resources and needs no instance;
 //  - asynchronous: LoadAssetAsync queues a request at a priority and calls
-//    back some frames later. Three queues (High, Normal, Low) with 1, 5 and 1
+//    back some frames later (a quit before then is warned about). Three queues (High, Normal, Low) with 1, 5 and 1
 //    lanes; each frame only the highest queue that has work may start new
 //    requests. Requests for a path already queued are merged into the queued
 //    one and called back after it, in request order.
@@ -122,11 +122,19 @@ class SysAsset : public MonoSingleton<SysAsset> {
   // Records in registration order (the idle poll's order).
   const BetterList<AssetBundleWrapper*>& bundles() const { return bundles_; }
   const AssetLoaderQueue& loaderQueue(int32_t proi) const { return *loaderQueues_[proi]; }
+  // Asynchronous loads queued or in progress in all queues (merged ones not
+  // counted), and bundle opens pending (for those loads, the manifest or
+  // dependencies): both 0 once every callback has run.
+  int32_t pendingLoads() const;
+  int32_t pendingOpens() const { return static_cast<int32_t>(name2req.size()); }
 
  protected:
   void OnEnabled() override;
   void OnDestroying() override;
   void OnUpdate() override;
+  // Warns when asynchronous loads are still pending: their callbacks will
+  // never run, and a loop that ended too soon is easily missed otherwise.
+  void OnQuit() override;
 
  private:
   // Manifest and files.
@@ -143,7 +151,11 @@ class SysAsset : public MonoSingleton<SysAsset> {
   int32_t UnloadUnusedBundlesPass();
 
   // Synchronous loading.
-  AssetBundleWrapper* LoadBundle(const std::string& bundleName);
+  // `forPath`: the asset asked for, named in the warning when the bundle
+  // cannot be opened.
+  AssetBundleWrapper* LoadBundle(const std::string& bundleName, std::string_view forPath = {});
+  // Why a bundle that the load of `path` needs was not found, for the warning.
+  std::string WhyBundleNotFound(const std::string& bundleName, std::string_view path) const;
   // The bundle of `bundleName` from its pending open (taking it over, with
   // the open's joiner count in `credit`) or from file; null when it cannot be opened.
   std::shared_ptr<engine::Bundle> TakeBundleNow(const std::string& bundleName, int32_t& credit);

@@ -5,6 +5,21 @@
 
 namespace brio {
 
+int32_t SysAsset::pendingLoads() const {
+  int32_t count = 0;
+  for (const auto& queue : loaderQueues_) count += queue->loaderCount();
+  return count;
+}
+
+void SysAsset::OnQuit() {
+  int32_t loads = pendingLoads(), opens = pendingOpens();
+  if (loads == 0 && opens == 0) return;
+  std::string what = loads > 0 ? std::to_string(loads) + (loads == 1 ? " asynchronous load" : " asynchronous loads")
+                               : std::to_string(opens) + (opens == 1 ? " bundle open" : " bundle opens");
+  Log::Warn("SysAsset: " + what + " still pending at quit; their callbacks will not run (step frames until they "
+            "end: brio::test::StepUntilSettled in tests)");
+}
+
 int64_t SysAsset::LoadAssetAsync(const std::string& path, int32_t proi) {
   return LoadAssetAsync(path, nullptr, engine::AssetKind::Any, std::any(), proi);
 }

@@ -1,8 +1,13 @@
 // SysAsset: the synchronous loads.
 #include <brio/assets/sys_asset.h>
+
+#include <algorithm>
+
+#include <brio/assets/bundle_locator.h>
 #include <brio/core/log.h>
 #include <brio/assets/template_asset.h>
 #include <brio/engine/bundle/asset_decoders.h>
+#include <brio/engine/application.h>
 #include <brio/engine/resources.h>
 
 namespace brio {
@@ -12,7 +17,7 @@ AssetWrapper* SysAsset::LoadAsset(const std::string& path, engine::AssetKind typ
     Log::Error("Invalid asset path " + path);
     return nullptr;
   }
-  AssetBundleWrapper* record = LoadBundle(ToBundleName(path));
+  AssetBundleWrapper* record = LoadBundle(ToBundleName(path), path);
   if (record == nullptr) return nullptr;
   if (record->isStreamedSceneAssetBundle()) return AssetWrapper::Get(record, nullptr);
   if (AssetWrapper* handle = record->LoadAsset(path, type)) return handle;
@@ -44,7 +49,7 @@ void SysAsset::AttachRegisteredDependencies(AssetBundleWrapper* record) {
   record->AddDependencies(registered);
 }
 
-AssetBundleWrapper* SysAsset::LoadBundle(const std::string& bundleName) {
+AssetBundleWrapper* SysAsset::LoadBundle(const std::string& bundleName, std::string_view forPath) {
   AssetBundleWrapper* notReady = FindBundle(bundleName);
   if (notReady != nullptr && notReady->ready()) return notReady;
 
@@ -75,7 +80,7 @@ AssetBundleWrapper* SysAsset::LoadBundle(const std::string& bundleName) {
   int32_t credit = 0;
   std::shared_ptr<engine::Bundle> bundle = TakeBundleNow(bundleName, credit);
   if (!bundle) {
-    Log::Warn("Bundle not found " + bundleName);
+    Log::Warn("Bundle not found " + bundleName + WhyBundleNotFound(bundleName, forPath));
     return nullptr;
   }
   for (AssetBundleWrapper* dependency : found) AttachRegisteredDependencies(dependency);
@@ -84,6 +89,21 @@ AssetBundleWrapper* SysAsset::LoadBundle(const std::string& bundleName) {
   AddBundle(record);
   record->AddDependencies(found);
   return record;
+}
+
+std::string SysAsset::WhyBundleNotFound(const std::string& bundleName, std::string_view path) const {
+  if (path.empty()) return "";
+  std::string_view directory = path.substr(0, path.rfind('/'));
+  std::string asked = " for \"" + std::string(path) + "\": ";
+  std::string folders = engine::Application::persistentDataPath() + "/" + std::string(BundleLocator::FolderName) + " nor " +
+                        engine::Application::streamingAssetsPath() + "/" + std::string(BundleLocator::FolderName);
+  if (manifest_ == nullptr) return asked + "no manifest is loaded (LoadManifest first), and there is no such file in " + folders;
+  std::vector<std::string> names = manifest_->bundleNames();
+  if (std::find(names.begin(), names.end(), bundleName) == names.end()) {
+    return asked + "the manifest has no bundle for the folder \"" + std::string(directory) +
+           "\"; check the path, or build that folder into the content";
+  }
+  return asked + "the manifest lists it, but it is in neither " + folders;
 }
 
 AssetWrapper* SysAsset::LoadResource(const std::string& path, engine::AssetKind type) {

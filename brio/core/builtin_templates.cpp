@@ -3,8 +3,9 @@
 #include <brio/core/singleton_template_source.h>
 #include <brio/engine/application.h>
 #include <brio/engine/error.h>
-#include <brio/engine/spawn.h>
 #include <brio/engine/resources.h>
+#include <brio/engine/spawn.h>
+#include <brio/engine/template.h>
 
 namespace brio {
 
@@ -16,10 +17,16 @@ const bool installed = (UseBuiltinTemplates(), true);
 
 engine::SceneObject* CloneBuiltinTemplate(const std::string& path) {
   auto templ = engine::Resources::LoadTemplate(path);
-  if (templ == nullptr) {
-    throw Error("there is no built-in template \"" + path + "\" in " + engine::Application::resourcesPath());
+  if (templ != nullptr) return engine::Spawn(*templ);
+  const std::string& folder = engine::Application::resourcesPath();
+  if (folder.empty()) {
+    throw Error("there is no built-in template \"" + path +
+                "\": the resources folder is not set; call brio::engine::Application::set_resourcesPath(folder) "
+                "(or brio::StartHost) with the Resources folder brio-build wrote before the first use of the service");
   }
-  return engine::Spawn(*templ);
+  throw Error("there is no built-in template \"" + path + "\" in " + folder + " (no " + path +
+              std::string(engine::kTemplateExtension) + " there); build the content with brio-build, which adds the "
+              "framework's built-in resources, and set the resources folder to its OUT/Resources");
 }
 
 void UseBuiltinTemplates() { SingletonTemplateSource::SetResourceLoader(CloneBuiltinTemplate); }

@@ -4,8 +4,11 @@
 // persistent data folder (see LogFile for the record format, the buffering
 // and the rotation past MaxFileSize).
 //
-// Created by Initialize() (or the first Instance()); from then on every
-// engine log message becomes one record. At application quit it stops
+// Created by Initialize() (or the first Instance()), which makes the
+// persistent data folder if it is missing; from then on every engine log
+// message becomes one record. When no file can be written (no folder set,
+// a folder that cannot be made, a file that cannot be opened) the engine
+// log gets an error that says why. At application quit it stops
 // listening and closes the file, which writes out what is still buffered.
 #include <cstdint>
 #include <memory>

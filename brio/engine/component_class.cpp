@@ -3,10 +3,28 @@
 #include <string>
 
 #include <brio/engine/error.h>
+#include <brio/engine/nearest_name.h>
 
 namespace brio::engine {
 
 bool IsComponentType(const ClassInfo& type) { return type.registered() && type.IsA(ClassOf<Component>()); }
+
+std::vector<std::string> ComponentTypeNames() {
+  std::vector<std::string> names;
+  for (const ClassInfo* info : RegisteredClasses()) {
+    if (IsComponentType(*info)) names.push_back(info->name());
+  }
+  return names;
+}
+
+std::vector<std::string> ComponentSettingNames(const ClassInfo& type) {
+  std::vector<std::string> names;
+  type.ForeachField(nullptr, [&names](const FieldInfo& field, void*) {
+    if (field.codec != nullptr) names.push_back(field.name);
+  });
+  if (type.IsA(ClassOf<Behaviour>())) names.emplace_back("enabled");
+  return names;
+}
 
 std::unique_ptr<Component> NewComponent(const ClassInfo& type) {
   const ClassInfo& component = ClassOf<Component>();
@@ -17,7 +35,7 @@ std::unique_ptr<Component> NewComponent(const ClassInfo& type) {
 
 Component* AttachByName(SceneObject& object, std::string_view typeName) {
   const ClassInfo* type = FindClass(typeName);
-  if (type == nullptr) throw Error("unknown component type '" + std::string(typeName) + "'");
+  if (type == nullptr) throw Error("unknown component type '" + std::string(typeName) + "'" + DidYouMean(typeName, ComponentTypeNames()));
   std::unique_ptr<Component> made = NewComponent(*type);
   Component* attached = made.get();
   object.AttachComponent(std::move(made));

@@ -55,6 +55,12 @@ const ClassInfo* FindClass(std::string_view name) {
   return found == byName.end() ? nullptr : found->second;
 }
 
+std::vector<const ClassInfo*> RegisteredClasses() {
+  std::vector<const ClassInfo*> classes;
+  for (const auto& [name, info] : TheRegistry().byName) classes.push_back(info);
+  return classes;
+}
+
 namespace detail {
 
 // Called by the builder when a class gets its name. Registration runs in

@@ -153,6 +153,8 @@ class ClassInfo {
 ClassInfo& ClassFor(const std::type_info& type);
 // A registered class by its registered name; null when there is none.
 const ClassInfo* FindClass(std::string_view name);
+// Every registered class, by name.
+std::vector<const ClassInfo*> RegisteredClasses();
 
 // Class templates cannot register themselves from a .cpp; they declare a
 // static DescribeClass() that registers them, and ClassOf runs it once.

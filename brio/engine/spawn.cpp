@@ -8,6 +8,7 @@
 #include <brio/engine/component_class.h>
 #include <brio/engine/error.h>
 #include <brio/engine/log.h>
+#include <brio/engine/nearest_name.h>
 #include <brio/engine/reflection.h>
 #include <brio/engine/value_codec.h>
 
@@ -61,7 +62,8 @@ class Builder {
         if (!field || field.member->codec == nullptr) {
           EngineLog::Write(LogType::Warning,
                            AtPlace(source_, value.place,
-                                   fmt::format("{} has no serialised field {}; it is ignored", pending.info->name(), name)));
+                                   fmt::format("{} has no serialised field {}{}; it is ignored", pending.info->name(), name,
+                                               DidYouMean(name, ComponentSettingNames(*pending.info)))));
         }
       }
       ReadFields(*pending.info, pending.object, pending.templ->fields, context);
@@ -78,7 +80,10 @@ class Builder {
 
   void Attach(const ComponentTemplate& templ, SceneObject& object) {
     const ClassInfo* info = FindClass(templ.type);
-    if (info == nullptr) FailAt(source_, templ.place, fmt::format("unknown component type '{}'", templ.type));
+    if (info == nullptr) {
+      FailAt(source_, templ.place,
+             fmt::format("unknown component type '{}'{}", templ.type, DidYouMean(templ.type, ComponentTypeNames())));
+    }
     std::unique_ptr<Component> owned;
     try {
       owned = NewComponent(*info);

@@ -15,6 +15,9 @@ namespace {
 
 // Outside the pool, so that it reads true to the last work item that runs.
 std::atomic<bool> gStopping{false};
+// Items queued and not yet finished, and all ever queued.
+std::atomic<int64_t> gPending{0};
+std::atomic<int64_t> gQueued{0};
 
 class Pool {
  public:
@@ -32,6 +35,8 @@ class Pool {
     for (std::thread& worker : workers_) worker.join();
   }
   void Queue(std::function<void()> work) {
+    gPending.fetch_add(1);
+    gQueued.fetch_add(1);
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(work));
@@ -56,6 +61,8 @@ class Pool {
       } catch (...) {
         EngineLog::CurrentException();
       }
+      work = nullptr;  // what it holds goes before it counts as finished
+      gPending.fetch_sub(1);
     }
   }
 
@@ -76,5 +83,7 @@ Pool& Instance() {
 void ThreadPool::Queue(std::function<void()> work) { Instance().Queue(std::move(work)); }
 int ThreadPool::WorkerCount() { return Instance().Count(); }
 bool ThreadPool::stopping() { return gStopping.load(); }
+int64_t ThreadPool::pending() { return gPending.load(); }
+int64_t ThreadPool::queuedTotal() { return gQueued.load(); }
 
 }  // namespace brio::engine

@@ -6,6 +6,7 @@
 // could go on for long - a download is one item from its first byte to its
 // last - watches stopping() and ends early (the HTTP client aborts its
 // transfers), so that ending the process never waits for a whole download.
+#include <cstdint>
 #include <functional>
 
 namespace brio::engine {
@@ -18,6 +19,10 @@ class ThreadPool {
   static int WorkerCount();
   // True once the process has begun to end and the pool waits for its work.
   static bool stopping();
+  // Work items queued or running now (a moment's reading: others may queue).
+  static int64_t pending();
+  // Work items ever queued in this process.
+  static int64_t queuedTotal();
 };
 
 }  // namespace brio::engine

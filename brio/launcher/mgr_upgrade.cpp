@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include <brio/core/file_kit.h>
 #include <brio/core/log.h>
@@ -28,6 +29,16 @@ const auto reflectMgrUpgrade = engine::Reflect<MgrUpgrade>("MgrUpgrade")
 void MgrUpgrade::OnCreate() {
   root = cdn + "/StreamingAssets/AB";
   Log::Info("Root " + root);
+  if (cdn.empty()) {
+    Log::Warn("MgrUpgrade: no content server: the built-in template \"Core/MgrUpgrade\" sets no cdn; give the game's "
+              "content its own Resources/Core/MgrUpgrade.tmpl with the server's address (or call UseServer)");
+  }
+}
+
+void MgrUpgrade::UseServer(std::string address) {
+  std::string before = std::exchange(cdn, std::move(address));
+  root = cdn + "/StreamingAssets/AB";
+  Log::Info("Root " + root + " (in place of the template's \"" + before + "\")");
 }
 
 void MgrUpgrade::OnQuit() { StopAllTasks(); }

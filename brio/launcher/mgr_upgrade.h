@@ -48,7 +48,9 @@
 //   ready.
 //
 // The service is created from the built-in template "Core/MgrUpgrade",
-// which supplies `cdn` (and may set `stallTimeout`). Its frame tasks run on
+// which supplies `cdn` (and may set `stallTimeout`); an empty `cdn` (the
+// framework's own template) is warned about at creation, since a game
+// ships its own template with its server. Its frame tasks run on
 // its own component and stop when the application quits; stopping them
 // stops the transfers and keeps their parts. Main thread only.
 #include <cstdint>
@@ -90,6 +92,10 @@ class MgrUpgrade : public MonoSingleton<MgrUpgrade> {
   std::string cdn;
   // cdn + "/StreamingAssets/AB", set when the component is created.
   std::string root;
+  // Replaces the template's server (a player's or a test's own, chosen at
+  // run time): sets cdn and root, and logs "Root " + root again, saying
+  // which address the template named, so the log shows the one in use.
+  void UseServer(std::string address);
   // The longest, in seconds of wall time, that a transfer may go without
   // progress, connecting included (a setting of the template).
   float stallTimeout = 30.0f;

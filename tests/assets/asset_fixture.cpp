@@ -1,7 +1,6 @@
 #include "asset_fixture.h"
 
 #include <filesystem>
-#include <thread>
 
 #include <brio/engine/application.h>
 #include <brio/engine/resources.h>
@@ -43,6 +42,7 @@ void AssetTest::Build(const std::string& root) {
   options.suffixedNames = suffixed_;
   options.modules = modules;
   options.signingKey = signingKey;
+  options.frameworkResources = frameworkResources;
   build::BuildReport report = build::BuildContent(options);
   names_.clear();
   for (const auto* list : {&report.built, &report.unchanged}) {
@@ -93,16 +93,6 @@ bool AssetTest::LoadManifestNow() {
   StepUntil([&] { return calls > 0; });
   EXPECT_EQ(calls, 1);
   return result;
-}
-
-void AssetTest::StepUntil(const std::function<bool()>& done, int maxFrames) {
-  // Opens and reads run on the thread pool: give the workers a moment
-  // between frames (the frames themselves keep the manual clock).
-  for (int frame = 0; frame < maxFrames && !done(); ++frame) {
-    Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(done()) << "not done after " << maxFrames << " frames";
 }
 
 }  // namespace brio::test

@@ -4,7 +4,6 @@
 // resources folder and persistent folder the application then uses; and
 // the asset service on a scene object with a known `expire`.
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,14 +42,13 @@ class AssetTest : public EngineFixture {
   AssetBundleWrapper* Record(const std::string& directory) { return Assets().FindBundle(BundleOf(directory)); }
   // LoadManifest, stepping frames until it calls back; its result.
   bool LoadManifestNow();
-  // Steps frames until `done` holds (fails the test after `maxFrames`),
-  // pausing a millisecond after each so that the thread pool gets on.
-  void StepUntil(const std::function<bool()>& done, int maxFrames = 2000);
 
   TempDir temp;
   // Code modules and the signing key for the next builds (--module, --sign-key).
   std::vector<std::filesystem::path> modules;
   std::filesystem::path signingKey;
+  // The framework's built-in resources to add to the package (none by default).
+  std::filesystem::path frameworkResources;
   std::string source;
   std::string packaged;
   std::string persistent;

@@ -16,6 +16,7 @@ TEST_F(CodeTest, TheDemoModuleLoadsFromTheDemoContentAndPlaysWithTheServices) {
   fs::copy(fs::path(BRIO_SOURCE_DIR) / "examples/content", source, fs::copy_options::recursive);
   modules = {BRIO_DEMO_MODULE};
   signingKey = BRIO_DEMO_KEY;
+  frameworkResources = fs::path(BRIO_SOURCE_DIR) / "resources";
   Build();
   LogCapture log;
   ASSERT_TRUE(LoadManifestNow());

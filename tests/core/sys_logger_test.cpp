@@ -14,6 +14,7 @@
 #include <brio/engine/object.h>
 #include "support/sys_logger_fixture.h"
 #include "support/engine_fixture.h"
+#include "support/log_capture.h"
 #include "support/log_records.h"
 #include "support/temp_dir.h"
 
@@ -108,11 +109,32 @@ TEST_F(SysLoggerTest, DestroyedServiceStopsListeningAndWritesOutItsBuffer) {
   EXPECT_EQ(records[0].message, "kept ");
 }
 
-TEST_F(SysLoggerTest, UnopenableFolderLeavesAQuietService) {
-  Application::set_persistentDataPath(dir / "missing");
-  SysLogger::Initialize();
-  EXPECT_TRUE(SysLogger::IsValid());
-  Log::Error("nowhere to go");
-  Engine::NotifyQuit();
-  EXPECT_FALSE(fs::exists(dir / "missing"));
+TEST_F(SysLoggerTest, AMissingFolderIsMadeAndOneThatCannotBeSaysWhy) {
+  WriteFile(dir.path() / "file", "not a folder");
+  struct Case {
+    std::string folder;
+    std::string error;  // "" when the log file is written
+  };
+  const std::vector<Case> cases = {
+      {dir / "missing/deeper", ""},
+      {dir / "file/below", "SysLogger: no log file: the persistent data folder " + (dir / "file/below") + " could not be created: "},
+      {"", "SysLogger: no log file: the persistent data folder is not set; call "
+           "brio::engine::Application::set_persistentDataPath(folder)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    Engine::Reset();
+    Application::set_persistentDataPath(c.folder);
+    brio::test::LogCapture log;
+    SysLogger::Initialize();
+    EXPECT_TRUE(SysLogger::IsValid());
+    Log::Info("where to");
+    Engine::NotifyQuit();
+    if (c.error.empty()) {
+      EXPECT_NE(ReadFile(c.folder + "/Log.log").find("where to"), std::string::npos);
+      EXPECT_TRUE(log.OfType(LogType::Error).empty());
+    } else {
+      EXPECT_TRUE(log.Contains(c.error)) << c.error;
+    }
+  }
 }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include <brio/engine/bundle/bundle.h>
 #include <brio/engine/bundle/bundle_writer.h>
 #include <brio/engine/content/text_file.h>
@@ -30,13 +27,6 @@ class BundleFrameTaskThreads : public test::EngineFixture {
     std::vector<uint8_t> archive = writer.Serialize();
     test::WriteFile(file, std::string(64, '\0') + std::string(archive.begin(), archive.end()));
   }
-  // Steps frames until the task has ended, allowing the pool real time.
-  void StepUntil(const bool& finished) {
-    for (int frame = 0; frame < 1000 && !finished; ++frame) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
 };
 
 TEST_F(BundleFrameTaskThreads, FrameTaskWaitsForTheOpenAndTheReadOnThePool) {
@@ -53,7 +43,7 @@ TEST_F(BundleFrameTaskThreads, FrameTaskWaitsForTheOpenAndTheReadOnThePool) {
     finished = true;
   };
   loader->StartTask(task());
-  StepUntil(finished);
+  StepUntilSettled();  // the open and the read run on the pool, in real time
   EXPECT_TRUE(finished);
   EXPECT_EQ(text, "Title");
 }

@@ -209,7 +209,7 @@ TEST_F(InstantiateTest, SettingsWithoutAFieldAreWarnedAboutAndSkipped) {
   brio::test::LogCapture log;
   SceneObject* made = Spawn(ParseTemplate("object {\n component Mover { sped: 3, speed: 2 } }", "typo.tmpl"));
   EXPECT_EQ(made->Find<Mover>()->speed, 2.0f);
-  EXPECT_TRUE(log.Contains("typo.tmpl:2:26: Mover has no serialised field sped; it is ignored"));
+  EXPECT_TRUE(log.Contains("typo.tmpl:2:26: Mover has no serialised field sped (did you mean speed?); it is ignored"));
 }
 
 TEST_F(InstantiateTest, CloneRemapsLinksInsideAndKeepsLinksOutside) {

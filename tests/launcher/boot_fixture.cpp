@@ -1,7 +1,6 @@
 #include "launcher/boot_fixture.h"
 
 #include <algorithm>
-#include <thread>
 
 #include <brio/core/path_kit.h>
 #include <brio/engine/application.h>
@@ -9,6 +8,7 @@
 #include <brio/engine/scene_object.h>
 #include <brio/launcher/mgr_upgrade.h>
 #include "tools/build/content_build.h"
+#include "tools/build/framework_resources.h"
 
 namespace brio::test {
 namespace fs = std::filesystem;
@@ -27,6 +27,7 @@ BootTest::BootTest() : deployOut(temp.path() / "deploy"), server(temp.path() / "
   package.source = temp.path() / "package-source";
   package.out = temp.path() / "package-out";
   package.version = Version{};
+  package.frameworkResources = build::FrameworkResources();
   build::BuildContent(package);
   engine::Application::set_streamingAssetsPath((temp.path() / "package-out/StreamingAssets").string());
   engine::Application::set_resourcesPath((temp.path() / "resources").string());
@@ -57,13 +58,13 @@ void BootTest::Deploy(const Deployment& deployment) {
   options.version = deployment.version;
   options.modules = deployment.modules;
   options.signingKey = deployment.signingKey;
+  options.frameworkResources = build::FrameworkResources();
   build::BuildContent(options);
 }
 
 Bootstrap* BootTest::Boot() {
   MgrUpgrade* upgrade = MgrUpgrade::Instance();
-  upgrade->cdn = server.url();
-  upgrade->root = upgrade->cdn + "/StreamingAssets/AB";
+  upgrade->UseServer(server.url());
   engine::SceneObject* startUp = engine::SceneObject::Create("Bootstrap");
   return startUp->Attach<Bootstrap>();
 }
@@ -73,14 +74,6 @@ void BootTest::Restart() {
   engine::Resources::ClearCache();
   states.clear();
   log.Clear();
-}
-
-bool BootTest::StepUntil(const std::function<bool()>& done, int frames) {
-  for (int frame = 0; frame < frames && !done(); ++frame) {
-    Step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
 }
 
 bool BootTest::StepUntilState(BootState state, int frames) {

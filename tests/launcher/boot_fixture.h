@@ -7,7 +7,6 @@
 // a start-up object, as the start-up scene does; `states` records every
 // state the boot enters.
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,9 +48,7 @@ class BootTest : public EngineFixture {
   // the clocks at zero; the cache stays.
   void Restart();
 
-  // Steps frames of kStep (pausing a millisecond after each, for the
-  // network and the thread pool) until `done`; false after `frames`.
-  bool StepUntil(const std::function<bool()>& done, int frames = 4000);
+  // Steps frames until the boot has entered `state` (EngineFixture::StepUntil).
   bool StepUntilState(BootState state, int frames = 4000);
   bool Entered(BootState state) const;
 

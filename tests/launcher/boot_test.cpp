@@ -112,8 +112,9 @@ TEST_F(BootTest, AServerWithANewerMinorVersionAsksForANewPackageAndQuitsWithZero
 TEST_F(BootTest, ACheckThatKeepsFailingRetriesQuietlyOnTheLoadingWindowAndSaysSoInTheLog) {
   server.Stop();
   Boot();
-  // Twenty seconds: the retries come at once, then after 0.25, 0.5, 1, 2, 4 and 8 s.
-  StepUntil([] { return false; }, 160);
+  // Twenty seconds, each frame after the network's answer: the retries come
+  // at once, then after 0.25, 0.5, 1, 2, 4 and 8 s.
+  brio::test::StepUntil([] { return false; }, 160);
   const auto checks = std::count(states.begin(), states.end(), BootState::Checking);
   EXPECT_GE(checks, 6);
   EXPECT_LE(checks, 8);

@@ -68,7 +68,7 @@ std::vector<std::string> Delivered(const std::vector<ReceivedRequest>& requests)
 }
 
 TEST_F(MgrReportThreadTest, TheShippedTemplateLeavesReportingOff) {
-  engine::Application::set_resourcesPath(BRIO_SOURCE_DIR "/examples/content/Resources");
+  engine::Application::set_resourcesPath(BRIO_SOURCE_DIR "/resources");
   engine::Resources::ClearCache();
   MgrReport* reports = MgrReport::Instance();
   ASSERT_NE(reports, nullptr);

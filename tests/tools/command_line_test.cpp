@@ -1,4 +1,5 @@
 #include "tools/build/command_line.h"
+#include "tools/build/content_source.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -60,7 +61,8 @@ TEST(BuildCommandLine, ToolPrintsWhatItDidAndFailsWithTheMessage) {
   brio::test::WriteFile(dir.path() / "content/Assets/A/b.exe", "x");
   EXPECT_EQ(brio::test::Shell(build + " 2>'" + (dir / "err") + "'"), 1);
   EXPECT_EQ(brio::test::ReadFile(dir.path() / "err"),
-            "brio-build: " + (dir / "content/Assets/A/b.exe") + ": unknown asset kind \".exe\"\n");
+            "brio-build: " + (dir / "content/Assets/A/b.exe") + ": unknown asset kind \".exe\"; the known kinds are " +
+                KnownKinds() + "\n");
   EXPECT_EQ(brio::test::Shell(tool + " --major 2>/dev/null"), 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include <brio/assets/bundle_naming.h>
 #include "content_fixture.h"
+#include "tools/build/content_source.h"
 #include <brio/core/digest.h>
 #include <brio/engine/bundle/bundle.h>
 #include <brio/engine/content/bundle_manifest.h>
@@ -275,10 +276,41 @@ TEST_F(ContentBuildTest, BadContentStopsTheBuildNamingTheFileAndKeepsTheOutput) 
   EXPECT_EQ(after.times, good.times);
 }
 
-TEST(ContentBuild, ContentFolderWithoutAssetsIsRefused) {
+TEST(ContentBuild, NamesOtherSystemsMayRefuseAreTold) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Main_Menu-2.tmpl", ""},
+      {"Main Menu", "holds a space"},
+      {"Música", "holds characters outside ASCII"},
+      {"a:b", "holds ':'"},
+      {"tab\tname", "holds a control character"},
+      {"ends.", "ends in '.'"},
+      {"CON", "is a device name"},
+      {"com1.txt", "is a device name"},
+      {"console", ""},
+  };
+  for (const auto& [name, why] : cases) {
+    std::string told = NonPortableName(name);
+    if (why.empty()) {
+      EXPECT_EQ(told, "") << name;
+    } else {
+      EXPECT_THAT(told, testing::HasSubstr(why)) << name;
+    }
+  }
+}
+
+TEST(ContentBuild, AMissingContentFolderOrOneWithoutAssetsIsRefusedSayingWhich) {
   brio::test::TempDir dir;
-  EXPECT_THAT(brio::test::ErrorMessage([&] { BuildContent({dir.path() / "nothing", dir.path() / "out", {}, false, {}, {}}); }),
-              testing::HasSubstr("no \"Assets\" folder"));
+  fs::create_directories(dir.path() / "empty");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"nothing", "nothing: the content folder does not exist"},
+      {"empty", "empty: no \"Assets\" folder in the content folder (a content folder holds Assets/"},
+  };
+  for (const auto& [folder, message] : cases) {
+    BuildOptions options;
+    options.source = dir.path() / folder;
+    options.out = dir.path() / "out";
+    EXPECT_THAT(brio::test::ErrorMessage([&] { BuildContent(options); }), testing::HasSubstr(message));
+  }
 }
 
 }  // namespace
@@ -289,7 +321,12 @@ namespace {
 
 TEST(ContentBuild, DemoContentBuildsWithItsDependencies) {
   brio::test::TempDir dir;
-  BuildReport report = BuildContent({fs::path(BRIO_SOURCE_DIR) / "examples/content", dir.path(), {0, 1, 0, 1, 0, ""}, false, {}, {}});
+  BuildOptions options;
+  options.source = fs::path(BRIO_SOURCE_DIR) / "examples/content";
+  options.out = dir.path();
+  options.version = {0, 1, 0, 1, 0, ""};
+  options.frameworkResources = fs::path(BRIO_SOURCE_DIR) / "resources";
+  BuildReport report = BuildContent(options);
   EXPECT_EQ(report.built.size(), 6u);
   auto bundle = engine::Bundle::Open((OutputLayout(dir.path()).package / "ABManifest.abmanifest").string(), 64);
   ASSERT_TRUE(bundle);

@@ -22,7 +22,16 @@ void ContentFixture::Put(const std::string& path, const std::vector<uint8_t>& co
 void ContentFixture::Remove(const std::string& path) { fs::remove(source() / path); }
 
 BuildReport ContentFixture::Build(bool suffixed) {
-  return BuildContent({source(), out(), version, suffixed, modules, signingKey});
+  BuildOptions options;
+  options.source = source();
+  options.out = out();
+  options.version = version;
+  options.suffixedNames = suffixed;
+  options.modules = modules;
+  options.signingKey = signingKey;
+  options.frameworkResources = frameworkResources;
+  options.listModuleTypes = listModuleTypes;
+  return BuildContent(options);
 }
 
 std::string ContentFixture::BuildError() {
@@ -48,7 +57,7 @@ void PutStandardContent(ContentFixture& content) {
   content.Put("Assets/Content/UI/WinMain.tmpl",
               "object \"WinMain\" {\n"
               "  component Image { sprite: asset \"Assets/Content/Shared/Icon.png\" }\n"
-              "  component Label { text: \"hi\" }\n"
+              "  component Text { text: \"hi\" }\n"
               "}\n");
   content.Put("Assets/Content/UI/Strings.txt", "hello\n");
   content.Put("Assets/Content/Shared/Icon.png", brio::test::MakePng(4, 4));

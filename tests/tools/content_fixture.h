@@ -30,6 +30,10 @@ class ContentFixture {
   // Code modules and the signing key, as --module and --sign-key give them.
   std::vector<std::filesystem::path> modules;
   std::filesystem::path signingKey;
+  // The framework's resources to add (none by default) and whether the
+  // modules' types are listed, as brio-build sets them.
+  std::filesystem::path frameworkResources;
+  bool listModuleTypes = false;
 
   // Output bytes and modification times of every file under out().
   struct Snapshot {

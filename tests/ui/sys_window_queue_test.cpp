@@ -32,9 +32,6 @@ class WindowQueueThreadTest : public WindowTest {
     Assets();
     ASSERT_TRUE(LoadManifestNow());
   }
-  void StepUntilIdle() {
-    StepUntil([&] { return Windows().pendingWorks() == 0; });
-  }
 };
 
 TEST_F(WindowQueueThreadTest, SecondAsyncOpenStartsOnlyAfterTheFirstCallbackRan) {
@@ -46,7 +43,7 @@ TEST_F(WindowQueueThreadTest, SecondAsyncOpenStartsOnlyAfterTheFirstCallbackRan)
   Windows().OpenWindowAsync("Assets/UI/WinB.tmpl", nullptr, NoteCallback());
   EXPECT_EQ(Windows().pendingWorks(), 2u);
   EXPECT_TRUE(Journal().empty());  // nothing happens before the load completes
-  StepUntilIdle();
+  StepUntilSettled();
   EXPECT_THAT(Journal(), ElementsAre("PostCreate WinA", "OnOpen WinA", "PostOpen WinA", "callback WinA first",
                                      "PostCreate WinB", "OnOpen WinB", "PostOpen WinB", "callback WinB"));
   EXPECT_FALSE(secondKnownAtFirstCallback);
@@ -56,7 +53,7 @@ TEST_F(WindowQueueThreadTest, SecondAsyncOpenStartsOnlyAfterTheFirstCallbackRan)
 TEST_F(WindowQueueThreadTest, HideEnteredWhileTheOpenIsLoadingHidesAfterTheOpen) {
   Windows().OpenWindowAsync("Assets/UI/WinA.tmpl");
   Windows().HideWindow("Assets/UI/WinA.tmpl");
-  StepUntilIdle();
+  StepUntilSettled();
   ViewWindow* window = Windows().GetWindow("Assets/UI/WinA.tmpl");
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->IsOpen());
@@ -121,7 +118,7 @@ TEST_F(WindowQueueThreadTest, FailedWorksCallBackWithNoneAndTheQueueMovesOn) {
     LogCapture log;
     c.enter();
     Windows().OpenWindow(after);
-    StepUntilIdle();
+    StepUntilSettled();
     EXPECT_THAT(Journal(), ElementsAre("callback none", "PostCreate WinAfter", "OnOpen WinAfter", "PostOpen WinAfter"));
     EXPECT_THAT(messages, ElementsAre("MsgOnCreateWindow WinAfter", "MsgOnOpenWindow WinAfter"));
     if (*c.logged != '\0') {

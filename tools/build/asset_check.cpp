@@ -9,6 +9,7 @@
 #include <brio/engine/error.h>
 #include <brio/engine/render/shader_source.h>
 #include <brio/engine/utf8.h>
+#include "tools/build/component_check.h"
 
 namespace brio::build {
 namespace {
@@ -21,7 +22,7 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
 
 }  // namespace
 
-CheckedAsset ReadAndCheck(const SourceFile& source) {
+CheckedAsset ReadAndCheck(const SourceFile& source, bool allTypesKnown, std::vector<std::string>& warnings) {
   using engine::AssetKind;
   CheckedAsset checked{ReadBytes(source.file), {}};
   std::string_view text(reinterpret_cast<const char*>(checked.bytes.data()), checked.bytes.size());
@@ -29,9 +30,12 @@ CheckedAsset ReadAndCheck(const SourceFile& source) {
     switch (source.kind) {
       case AssetKind::Template:
       case AssetKind::Scene:
-      case AssetKind::Data:
-        checked.references = engine::ListAssetPaths(engine::ParseDocument(text, source.path));
+      case AssetKind::Data: {
+        engine::Document document = engine::ParseDocument(text, source.path);
+        checked.references = engine::ListAssetPaths(document);
+        if (source.kind != AssetKind::Data) CheckComponents(document, allTypesKnown, warnings);
         break;
+      }
       case AssetKind::Text:
         if (auto bad = engine::FindInvalidUtf8(text)) throw Error("not UTF-8 text (byte " + std::to_string(*bad) + ")");
         break;

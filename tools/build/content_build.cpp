@@ -14,6 +14,8 @@
 #include "tools/build/bundle_plan.h"
 #include "tools/build/code_assets.h"
 #include "tools/build/content_source.h"
+#include "tools/build/framework_resources.h"
+#include "tools/build/module_types.h"
 #include "tools/build/output_files.h"
 
 namespace brio::build {
@@ -100,10 +102,18 @@ BuildReport BuildContent(const BuildOptions& options) {
   // Read and check everything first, so that bad content stops the build
   // before any output changes.
   ContentSource content = ScanContent(options.source);
-  std::vector<CheckedAsset> checked, resourceChecks;
-  for (const SourceFile& asset : content.assets) checked.push_back(ReadAndCheck(asset));
-  for (const SourceFile& resource : content.resources) resourceChecks.push_back(ReadAndCheck(resource));
+  std::vector<BuildReport::Resource> frameworkResources;
+  if (!options.frameworkResources.empty()) frameworkResources = AddFrameworkResources(options.frameworkResources, content);
   CodeAssets code = MakeCodeAssets(options.modules, options.signingKey);
+  ModuleTypes moduleTypes;
+  if (options.listModuleTypes) moduleTypes = ListModuleTypes(options.modules, options.signingKey);
+  std::vector<std::string> warnings = std::move(content.warnings);
+  warnings.insert(warnings.end(), moduleTypes.warnings.begin(), moduleTypes.warnings.end());
+  std::vector<CheckedAsset> checked, resourceChecks;
+  for (const SourceFile& asset : content.assets) checked.push_back(ReadAndCheck(asset, moduleTypes.complete, warnings));
+  for (const SourceFile& resource : content.resources) {
+    resourceChecks.push_back(ReadAndCheck(resource, moduleTypes.complete, warnings));
+  }
   AddCodeToContent(code, content, checked, resourceChecks);
   BundlePlanInput input{content.assets, checked, content.resources, options.suffixedNames};
   std::vector<PlannedBundle> bundles = PlanBundles(input);
@@ -112,6 +122,8 @@ BuildReport BuildContent(const BuildOptions& options) {
   OutputLayout layout(options.out);
   BuildReport report;
   report.signedCode = code.summary;
+  report.frameworkResources = std::move(frameworkResources);
+  report.warnings = std::move(warnings);
   OutputWriter writer(options.out, report);
   BuildState previous = BuildState::Load(layout.state), next;
   std::vector<FileIndexEntry> index;
@@ -182,6 +194,10 @@ std::string BuildReport::ToString() const {
   for (const std::string& file : written) text += "wrote     " + file + "\n";
   for (const std::string& file : deleted) text += "deleted   " + file + "\n";
   for (const std::string& asset : signedCode) text += "signed    " + asset + "\n";
+  for (const Resource& resource : frameworkResources) {
+    text += "resource  " + resource.path + (resource.gameOwn ? ": the game's own, not the framework's\n" : ": the framework's\n");
+  }
+  for (const std::string& warning : warnings) text += "warning   " + warning + "\n";
   text += std::to_string(built.size()) + " built, " + std::to_string(unchanged.size()) + " unchanged, " +
           std::to_string(removed.size()) + " removed, " + std::to_string(written.size()) + " files written\n";
   return text;

@@ -5,7 +5,9 @@
 //   StreamingAssets/AB/          the package's folder: the bundles,
 //                                "ABManifest.abmanifest", "files.txt",
 //                                "version.txt", "sign.txt"
-//   Resources/                   the built-in resources, as in the source
+//   Resources/                   the built-in resources: the source's, and
+//                                the framework's own for every path the
+//                                source does not override
 //   Server/StreamingAssets/AB/   the content server's folder: the same
 //                                files, and every bundle also packed as
 //                                name + ".zip" (LZMA-alone)
@@ -38,6 +40,16 @@ struct BuildOptions {
   // The Ed25519 private key (PEM) that signs them; its public half goes to
   // the built-in resources as "Core/CodeSigningKey.pem".
   std::filesystem::path signingKey;
+  // The framework's own built-in resources (the service templates), added
+  // to the package unless the source has a resource of the same path; empty:
+  // only the source's. The tools pass FrameworkResources()
+  // (tools/build/framework_resources.h).
+  std::filesystem::path frameworkResources;
+  // Load the modules into this process to learn their component types, so
+  // that templates naming an unknown type fail the build (brio-build does;
+  // tools/build/module_types.h). Off, a type the framework does not know
+  // is only warned about.
+  bool listModuleTypes = false;
 };
 
 struct BuildReport {
@@ -52,6 +64,15 @@ struct BuildReport {
   std::vector<std::string> written;  // every file written, relative to `out`
   std::vector<std::string> deleted;  // every file deleted, relative to `out`
   std::vector<std::string> signedCode;  // each signed module and image, with what it is
+  // Each framework resource, and whether the game's own took its place.
+  struct Resource {
+    std::string path;  // "Core/SysAsset.tmpl"
+    bool gameOwn;      // the source's resource of that path is used instead
+  };
+  std::vector<Resource> frameworkResources;
+  // What the build accepted but a player or another system may not
+  // (names that are not portable, component types it could not check).
+  std::vector<std::string> warnings;
 
   // What happened, one line per bundle and per written or deleted file.
   std::string ToString() const;

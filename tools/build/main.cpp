@@ -6,6 +6,7 @@
 
 #include "tools/build/command_line.h"
 #include "tools/build/content_build.h"
+#include "tools/build/framework_resources.h"
 
 int main(int argc, char** argv) {
   using namespace brio::build;
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    line.options.frameworkResources = FrameworkResources();
+    line.options.listModuleTypes = true;
     BuildReport report = BuildContent(line.options);
     std::fputs(report.ToString().c_str(), stdout);
     return 0;

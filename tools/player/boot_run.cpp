@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include <brio/core/host_start.h>
 #include <brio/core/path_kit.h>
 #include <brio/engine/application.h>
 #include <brio/engine/log.h>
@@ -36,6 +37,16 @@ int RunBoot(const BootRunOptions& options) {
   std::string cdn = options.cdn;
   std::string data = options.dataPath;
   std::string resources = options.resourcesPath;
+  if (!data.empty()) {
+    try {
+      PackageFolders package = FindPackageFolders(data);  // brio-build's folder, or its StreamingAssets
+      data = package.streamingAssets.string();
+      if (resources.empty()) resources = package.resources.string();
+    } catch (const Error& error) {
+      std::fprintf(stderr, "brio-player: --data %s\n", error.what());
+      return kExitSetupFailed;
+    }
+  }
   if (cdn.empty() || data.empty() || resources.empty()) {
     DemoDeployment demo;
     try {
@@ -68,8 +79,7 @@ int RunBoot(const BootRunOptions& options) {
 
   // The deployment's template names its server; the player's own wins.
   MgrUpgrade* upgrade = MgrUpgrade::Instance();
-  upgrade->cdn = cdn;
-  upgrade->root = cdn + "/StreamingAssets/AB";
+  upgrade->UseServer(cdn);
 
   BootSummary summary(options.processStart);
   Bootstrap::SetStateListener([&summary](BootState state) {

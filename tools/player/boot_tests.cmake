@@ -16,3 +16,17 @@ set_tests_properties(Player.SaysWhenTheBootDidNotFinish PROPERTIES
 # Both build the demo deployment into the same folder.
 set_tests_properties(Player.BootsTheDemoWhichEndsByItself Player.SaysWhenTheBootDidNotFinish PROPERTIES
   RESOURCE_LOCK brio_player_boot_demo)
+# --data takes the folder brio-build wrote: the boot reads its bundles and
+# its own built-in resources; a folder that is not there is said at once.
+set(package_data ${CMAKE_CURRENT_BINARY_DIR}/test-persistent/package-data)
+add_test(NAME Player.BootsThePackageFolderThatBrioBuildWrote
+         COMMAND sh -c "rm -rf '${package_data}' && '$<TARGET_FILE:brio-build>' --source '${PROJECT_SOURCE_DIR}/examples/content' --out '${package_data}/out' --module '$<TARGET_FILE:brio_demo_game>' --sign-key '${BRIO_DEMO_KEY}' >/dev/null && '$<TARGET_FILE:brio-player>' --data '${package_data}/out' --seconds 60 --persistent '${package_data}/persistent'")
+set_tests_properties(Player.BootsThePackageFolderThatBrioBuildWrote PROPERTIES
+  PASS_REGULAR_EXPRESSION "package: ${package_data}/out/StreamingAssets, resources: ${package_data}/out/Resources.*demo game: the demo is over.*exit code 0"
+  RESOURCE_LOCK brio_player_boot_demo
+  TIMEOUT 240)
+add_test(NAME Player.SaysWhenThePackageFolderIsMissing
+         COMMAND sh -c "'$<TARGET_FILE:brio-player>' --data '${package_data}-nowhere' --persistent '${package_data}-nowhere-persistent'; echo \"exit $?\"")
+set_tests_properties(Player.SaysWhenThePackageFolderIsMissing PROPERTIES
+  PASS_REGULAR_EXPRESSION "--data ${package_data}-nowhere: the package folder does not exist.*exit 1"
+  RESOURCE_LOCK brio_player_boot_demo)

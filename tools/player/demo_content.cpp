@@ -1,6 +1,7 @@
 #include "demo_content.h"
 
 #include "tools/build/content_build.h"
+#include "tools/build/framework_resources.h"
 
 namespace brio::player {
 namespace {
@@ -13,6 +14,7 @@ build::OutputLayout Build(const fs::path& source, const fs::path& out, int32_t b
   options.source = source;
   options.out = out;
   options.version.build = buildNumber;
+  options.frameworkResources = build::FrameworkResources();
   options.modules = modules;
   options.signingKey = signingKey;
   build::BuildContent(options);

@@ -66,8 +66,10 @@ Options ParseOptions(const std::vector<std::string>& arguments, Options options)
 std::string Usage() {
   return "usage: brio-player [options]\n"
          "  --persistent DIR  writable data folder (created if missing)\n"
-         "  --data DIR        packaged data folder, holding AB (default: the demo's package)\n"
-         "  --resources DIR   built-in resources folder (default: the demo's)\n"
+         "  --data DIR        the package: the folder brio-build wrote, or its\n"
+         "                    StreamingAssets folder (default: the demo's package)\n"
+         "  --resources DIR   built-in resources folder (default: the package's,\n"
+         "                    else the demo's)\n"
          "  --cdn URL         content server to update from (default: an embedded\n"
          "                    server on a free loopback port, serving the demo)\n"
          "  --update-only     only bring the content cache up to date, then end\n"

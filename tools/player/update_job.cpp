@@ -7,6 +7,7 @@
 
 #include <brio/assets/sys_asset.h>
 #include "content_server/content_server.h"
+#include <brio/core/host_start.h>
 #include <brio/core/path_kit.h>
 #include <brio/core/string_kit.h>
 #include "demo_content.h"
@@ -124,8 +125,18 @@ int RunUpdateJob(const UpdateJobOptions& options) {
     std::fprintf(stderr, "brio-player: cannot build the demo content: %s\n", error.what());
     return 1;
   }
-  engine::Application::set_resourcesPath(demo.resources.string());
-  engine::Application::set_streamingAssetsPath(options.dataPath.empty() ? demo.package.string() : options.dataPath);
+  PackageFolders package{demo.package, demo.resources};
+  if (!options.dataPath.empty()) {
+    try {
+      package = FindPackageFolders(options.dataPath);  // brio-build's folder, or its StreamingAssets
+    } catch (const Error& error) {
+      std::fprintf(stderr, "brio-player: --data %s\n", error.what());
+      return 1;
+    }
+    if (package.resources.empty()) package.resources = demo.resources;
+  }
+  engine::Application::set_resourcesPath(package.resources.string());
+  engine::Application::set_streamingAssetsPath(package.streamingAssets.string());
   if (cdn.empty()) {
     server.emplace(demo.server);
     try {
@@ -142,8 +153,7 @@ int RunUpdateJob(const UpdateJobOptions& options) {
 
   MgrUpgrade* upgrade = MgrUpgrade::Instance();
   // The template names the deployment's server; the player's own wins.
-  upgrade->cdn = cdn;
-  upgrade->root = cdn + "/StreamingAssets/AB";
+  upgrade->UseServer(cdn);
   auto started = Clock::now();
 
   std::optional<CheckUpdateResult> checked;

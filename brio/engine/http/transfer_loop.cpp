@@ -1,5 +1,6 @@
 #include <brio/engine/http/detail/transfer_loop.h>
 
+#include <atomic>
 #include <exception>
 #include <map>
 #include <thread>
@@ -8,10 +9,29 @@
 
 namespace brio::engine {
 
+namespace {
+
+std::atomic<int64_t> gRunningJobs{0};
+std::atomic<int64_t> gStartedJobs{0};
+
+}  // namespace
+
 TransferJob::TransferJob(const HttpRequest& request, HttpBodySink sink, Ended ended)
     : sink_(std::move(sink)),
       ended_(std::move(ended)),
-      transfer_(request, [this](const HttpResponseHead& head, std::span<const uint8_t> piece) { return Deliver(head, piece); }) {}
+      transfer_(request, [this](const HttpResponseHead& head, std::span<const uint8_t> piece) { return Deliver(head, piece); }) {
+  gRunningJobs.fetch_add(1);
+  gStartedJobs.fetch_add(1);
+}
+
+TransferJob::~TransferJob() { Settle(); }
+
+int64_t TransferJob::running() { return gRunningJobs.load(); }
+int64_t TransferJob::startedTotal() { return gStartedJobs.load(); }
+
+void TransferJob::Settle() {
+  if (!settled_.exchange(true)) gRunningJobs.fetch_sub(1);
+}
 
 bool TransferJob::Deliver(const HttpResponseHead& head, std::span<const uint8_t> piece) {
   std::lock_guard lock(guard_);
@@ -37,6 +57,7 @@ void TransferJob::End(const HttpResponse& response) {
     }
   }
   finished_.store(true, std::memory_order_release);
+  Settle();
 }
 
 void TransferJob::Abandon() {
@@ -46,6 +67,7 @@ void TransferJob::Abandon() {
   abandoned_ = true;
   sink.swap(sink_);
   ended.swap(ended_);
+  Settle();
 }
 
 struct TransferLoop::State {

@@ -22,6 +22,13 @@ class TransferJob {
  public:
   using Ended = std::function<void(const HttpResponse& response)>;
   TransferJob(const HttpRequest& request, HttpBodySink sink, Ended ended);
+  ~TransferJob();
+  TransferJob(const TransferJob&) = delete;
+  TransferJob& operator=(const TransferJob&) = delete;
+
+  // Jobs neither ended nor abandoned, in the whole process; all ever made.
+  static int64_t running();
+  static int64_t startedTotal();
 
   CurlTransfer& transfer() { return transfer_; }
   // Network thread: the outcome, delivered once unless abandoned first.
@@ -37,7 +44,11 @@ class TransferJob {
   bool abandoned_ = false;
   HttpBodySink sink_;
   Ended ended_;
+  // Leaves running(): once, at the end, the abandonment or the destruction.
+  void Settle();
+
   std::atomic<bool> finished_{false};
+  std::atomic<bool> settled_{false};
   CurlTransfer transfer_;
 };
 

@@ -1,0 +1,30 @@
+# Every built-in template a framework service is cloned from ships in the
+# framework's resources folder (resources/), so that brio-build adds it to
+# every game's package. Finds the services by their declaration
+# (monoSingleton{.path = "...", ..., .resource = true}), so that a service
+# added later is checked too. Run with -D SOURCE_DIR=<repository>.
+file(GLOB_RECURSE headers "${SOURCE_DIR}/brio/*.h")
+set(missing "")
+set(found 0)
+foreach(header IN LISTS headers)
+  file(READ "${header}" text)
+  string(REGEX MATCHALL "monoSingleton{[^}]*}" declarations "${text}")
+  foreach(declaration IN LISTS declarations)
+    if(NOT declaration MATCHES "\\.resource = true" OR NOT declaration MATCHES "\\.path = \"([^\"]+)\"")
+      continue()
+    endif()
+    set(path "${CMAKE_MATCH_1}")
+    math(EXPR found "${found} + 1")
+    if(NOT EXISTS "${SOURCE_DIR}/resources/${path}.tmpl")
+      file(RELATIVE_PATH shown "${SOURCE_DIR}" "${header}")
+      string(APPEND missing "\n  ${shown}: \"${path}\" (add resources/${path}.tmpl with the default settings)")
+    endif()
+  endforeach()
+endforeach()
+if(found EQUAL 0)
+  message(FATAL_ERROR "no service declares a built-in template under ${SOURCE_DIR}/brio: the declaration's form changed")
+endif()
+if(missing)
+  message(FATAL_ERROR "built-in templates the framework reads that resources/ does not ship:${missing}")
+endif()
+message(STATUS "${found} service templates, all in resources/")
