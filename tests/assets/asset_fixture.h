@@ -9,7 +9,7 @@
 #include <vector>
 
 #include <brio/assets/sys_asset.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/temp_dir.h"
 
 namespace brio::test {

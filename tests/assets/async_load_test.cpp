@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "asset_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/thread_pool_gate.h"
 
 namespace brio::test {

@@ -11,7 +11,7 @@
 #include <brio/assets/asset_loader.h>
 #include <brio/engine/content/text_file.h>
 #include <brio/engine/scene_object.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

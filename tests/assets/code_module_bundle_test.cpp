@@ -7,7 +7,7 @@
 
 #include "code_fixture.h"
 #include <brio/engine/application.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

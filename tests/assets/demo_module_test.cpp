@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "code_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

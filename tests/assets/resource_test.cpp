@@ -6,7 +6,7 @@
 #include <brio/assets/template_asset.h>
 #include <brio/engine/content/text_file.h>
 #include <brio/engine/scene_director.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "asset_fixture.h"
 #include <brio/engine/content/text_file.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

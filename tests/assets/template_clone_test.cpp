@@ -6,7 +6,7 @@
 #include <brio/core/mono_singleton.h>
 #include <brio/engine/reflect.h>
 #include <brio/engine/scene_object.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <brio/engine/scene_object.h>
 #include <brio/engine/time.h>
 #include "audio/audio_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <brio/collision/collider_circle.h>
 #include <brio/collision/collider_obb.h>
 #include <brio/collision/sys_collider_2d.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/temp_dir.h"
 
 namespace brio::test {

@@ -6,7 +6,7 @@
 #include <brio/collision/sys_collider_2d.h>
 #include <brio/engine/scene_object.h>
 #include "collision/collision_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <brio/engine/physics/layer_matrix.h>
 #include <brio/engine/physics/physics.h>
 #include <brio/engine/scene_object.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 namespace {
 

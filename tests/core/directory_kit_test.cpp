@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include <brio/core/directory_kit.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <brio/core/download_kit.h>
 #include <brio/core/file_downloader.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/loopback_server.h"
 #include "support/nginx_server.h"
 #include "support/raw_http_server.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/temp_dir.h"
 
 namespace brio::test {

@@ -9,7 +9,7 @@
 #include <brio/core/path_kit.h>
 #include <brio/engine/application.h>
 #include <brio/engine/error.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/shell.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <brio/core/log.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace {
 

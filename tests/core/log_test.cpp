@@ -3,7 +3,7 @@
 #include <string>
 
 #include <brio/core/log.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 using brio::engine::LogType;
 using brio::test::LogCapture;

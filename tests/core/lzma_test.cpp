@@ -6,7 +6,7 @@
 #include <brio/core/lzma_alone.h>
 #include <brio/core/zip_kit.h>
 #include <brio/engine/error.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/shell.h"
 #include "support/temp_dir.h"
 

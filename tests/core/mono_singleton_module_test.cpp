@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/modules/shared_service.h"
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 using brio::test::SysShared;
 

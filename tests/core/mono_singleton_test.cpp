@@ -4,8 +4,8 @@
 #include <brio/core/mono_singleton.h>
 #include <brio/engine/error.h>
 #include <brio/engine/frame_loop.h>
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 using namespace brio::engine;
 using brio::MonoSingleton;

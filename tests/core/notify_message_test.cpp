@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 using namespace brio;
 

@@ -5,7 +5,7 @@
 #include <brio/core/reflection_kit.h>
 #include <brio/engine/error.h>
 #include <brio/engine/reflect.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace {
 

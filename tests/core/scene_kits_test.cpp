@@ -6,7 +6,7 @@
 #include <brio/engine/error.h>
 #include <brio/engine/reflect.h>
 #include <brio/engine/scene_object.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/expect_near.h"
 
 using namespace brio::engine;

@@ -8,7 +8,7 @@
 #include <brio/core/sys_debug.h>
 #include <brio/engine/math.h>
 #include <brio/engine/time.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 using brio::DebugLine;
 using brio::SysDebug;

@@ -13,8 +13,8 @@
 #include <brio/engine/log.h>
 #include <brio/engine/object.h>
 #include "support/sys_logger_fixture.h"
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 #include "support/log_records.h"
 #include "support/temp_dir.h"
 

@@ -11,7 +11,7 @@
 #include <brio/engine/application.h>
 #include <brio/engine/frame_loop.h>
 #include "support/sys_logger_fixture.h"
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/log_records.h"
 #include "support/temp_dir.h"
 

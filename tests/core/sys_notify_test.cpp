@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 using namespace brio;
 

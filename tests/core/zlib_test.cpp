@@ -5,7 +5,7 @@
 #include <brio/core/file_kit.h>
 #include <brio/core/zlib_stream.h>
 #include <brio/engine/error.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/shell.h"
 #include "support/temp_dir.h"
 

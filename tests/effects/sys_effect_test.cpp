@@ -4,7 +4,7 @@
 #include <brio/engine/scene_object.h>
 #include <brio/engine/time.h>
 #include "effects/effect_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

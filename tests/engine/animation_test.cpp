@@ -6,8 +6,8 @@
 #include <brio/engine/effects/trail_renderer.h>
 #include <brio/engine/error.h>
 #include <brio/engine/scene_object.h>
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 namespace brio::engine {
 namespace {

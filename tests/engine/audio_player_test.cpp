@@ -7,7 +7,7 @@
 #include <brio/engine/audio/audio_listener.h>
 #include <brio/engine/audio/audio_player.h>
 #include <brio/engine/scene_object.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/sound_samples.h"
 
 namespace brio::engine {

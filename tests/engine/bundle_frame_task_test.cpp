@@ -5,7 +5,7 @@
 #include <brio/engine/content/text_file.h>
 #include <brio/engine/frame_task.h>
 #include <brio/engine/scene_object.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/media_samples.h"
 #include "support/temp_dir.h"
 

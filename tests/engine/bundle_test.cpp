@@ -11,7 +11,7 @@
 #include <brio/engine/content/text_file.h>
 #include <brio/engine/content/texture.h>
 #include <brio/engine/thread_pool.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/media_samples.h"
 #include "support/temp_dir.h"
 #include "support/thread_pool_gate.h"

@@ -11,8 +11,8 @@
 #include <brio/engine/resources.h>
 #include <brio/engine/scene_object.h>
 #include <brio/engine/spawn.h>
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 #include "support/shell.h"
 #include "support/signing_keys.h"
 #include "support/temp_dir.h"

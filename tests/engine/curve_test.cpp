@@ -13,7 +13,7 @@
 #include <brio/engine/scene_director.h>
 #include <brio/engine/spawn.h>
 #include <brio/engine/template.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/error_message.h"
 
 namespace {

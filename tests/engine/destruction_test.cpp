@@ -6,7 +6,7 @@
 #include <brio/engine/scene_object.h>
 #include <brio/engine/weak.h>
 #include "hook_recorder.h"
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 using namespace brio::engine;
 using brio::test::HookRecorder;

@@ -9,8 +9,8 @@
 #include <brio/engine/time.h>
 #include <brio/engine/weak.h>
 #include <brio/schedule/wait_run_on_thread.h>
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 using namespace brio::engine;
 using ::testing::ElementsAre;

@@ -3,7 +3,7 @@
 #include <brio/engine/error.h>
 #include <brio/engine/scene_director.h>
 #include <brio/engine/scene_object.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 using namespace brio::engine;
 

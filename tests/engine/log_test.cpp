@@ -8,7 +8,7 @@
 
 #include <brio/core/log.h>
 #include <brio/engine/log.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 using brio::engine::EngineLog;
 using brio::engine::LogType;

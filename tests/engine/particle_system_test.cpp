@@ -7,7 +7,7 @@
 #include <brio/engine/effects/particle_system.h>
 #include <brio/engine/scene_object.h>
 #include <brio/engine/time.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 namespace brio::engine {
 namespace {

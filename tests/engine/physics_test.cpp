@@ -15,7 +15,7 @@
 #include <brio/engine/resources.h>
 #include <brio/engine/scene_object.h>
 #include <brio/engine/time.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/error_message.h"
 #include "support/temp_dir.h"
 

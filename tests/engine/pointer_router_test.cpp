@@ -17,7 +17,7 @@
 #include <brio/engine/ui/image.h>
 #include <brio/engine/ui/input.h>
 #include <brio/engine/ui/pointer_router.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 namespace brio::test {
 namespace {

@@ -16,7 +16,7 @@
 #include <brio/engine/time.h>
 #include <brio/engine/ui/input.h>
 #include <brio/engine/ui/recycling_list.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 namespace brio::test {
 namespace {

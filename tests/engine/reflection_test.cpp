@@ -5,7 +5,7 @@
 
 #include <brio/engine/error.h>
 #include <brio/engine/reflect.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/error_message.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <brio/engine/time.h>
 #include <brio/engine/weak.h>
 #include "hook_recorder.h"
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 using namespace brio::engine;
 using brio::test::HookRecorder;

@@ -10,8 +10,8 @@
 #include <brio/engine/scene.h>
 #include <brio/engine/scene_director.h>
 #include "support/error_message.h"
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 namespace {
 

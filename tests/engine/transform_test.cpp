@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <brio/engine/scene_object.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/expect_near.h"
 
 using namespace brio::engine;

@@ -8,7 +8,7 @@
 #include <brio/engine/template.h>
 #include <brio/engine/ui/canvas.h>
 #include <brio/engine/ui/rect_transform.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/expect_near.h"
 
 namespace brio::test {

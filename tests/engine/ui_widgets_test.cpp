@@ -19,8 +19,8 @@
 #include <brio/engine/ui/scroll_view.h>
 #include <brio/engine/ui/slider.h>
 #include <brio/engine/ui/toggle.h>
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

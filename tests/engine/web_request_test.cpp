@@ -6,7 +6,7 @@
 #include <brio/engine/http/file_url.h>
 #include <brio/engine/scene_object.h>
 #include <brio/engine/time.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/eventually.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"

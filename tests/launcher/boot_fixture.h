@@ -13,8 +13,8 @@
 #include <brio/core/version.h>
 #include <brio/launcher/bootstrap.h>
 #include "content_server/content_server.h"
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 #include "support/temp_dir.h"
 
 namespace brio::test {

@@ -4,7 +4,7 @@
 
 #include "file_entry_printer.h"
 #include <brio/launcher/detail/path_join.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/temp_dir.h"
 
 namespace brio::test {

@@ -20,7 +20,7 @@
 #include <brio/launcher/win_upgrade.h>
 #include <brio/launcher/win_wait.h>
 #include "launcher/launcher_window_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/thread_pool_gate.h"
 
 namespace brio::test {

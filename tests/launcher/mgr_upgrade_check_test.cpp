@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <brio/engine/hide_flags.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "upgrade_fixture.h"
 
 namespace brio::test {

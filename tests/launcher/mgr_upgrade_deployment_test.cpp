@@ -9,7 +9,7 @@
 
 #include <brio/core/file_kit.h>
 #include <brio/engine/application.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "upgrade_fixture.h"
 
 namespace brio::test {

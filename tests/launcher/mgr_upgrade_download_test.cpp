@@ -7,7 +7,7 @@
 #include <brio/engine/frame_loop.h>
 #include <brio/engine/http/web_request.h>
 #include "support/eventually.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "upgrade_fixture.h"
 
 namespace brio::test {

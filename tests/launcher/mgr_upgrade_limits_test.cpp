@@ -11,7 +11,7 @@
 #include <brio/core/file_kit.h>
 #include <brio/engine/application.h>
 #include <brio/engine/time.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/shell.h"
 #include "upgrade_fixture.h"
 

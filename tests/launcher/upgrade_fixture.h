@@ -13,7 +13,7 @@
 #include "file_entry_printer.h"
 #include <brio/launcher/file_index.h>
 #include <brio/launcher/mgr_upgrade.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/temp_dir.h"
 
 namespace brio::test {

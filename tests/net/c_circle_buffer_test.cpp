@@ -10,7 +10,7 @@
 #include <brio/engine/error.h>
 #include "net/packets.h"
 #include "support/error_message.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

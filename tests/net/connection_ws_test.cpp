@@ -19,7 +19,7 @@
 #include "game_server/game_server.h"
 #include "game_server/python_peer.h"
 #include "support/eventually.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/network_fixture.h"
 #include "support/loopback_server.h"
 #include "net/packets.h"

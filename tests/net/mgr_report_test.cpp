@@ -12,7 +12,7 @@
 #include <brio/engine/resources.h>
 #include "report_server/report_server.h"
 #include "support/eventually.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/network_fixture.h"
 #include "support/temp_dir.h"
 

@@ -18,7 +18,7 @@
 #include <brio/engine/host/native_host.h>
 #include <brio/engine/reflect.h>
 #include "support/eventually.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/network_fixture.h"
 
 namespace brio::test {

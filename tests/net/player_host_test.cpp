@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <brio/net/java_bridge.h>
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <brio/engine/reflect.h>
 #include "report_server/report_server.h"
 #include "support/eventually.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/network_fixture.h"
 
 namespace brio::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <brio/engine/host/browser_page.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

@@ -20,7 +20,7 @@
 #include <brio/engine/render/shader.h>
 #include <brio/engine/scene_object.h>
 #include <brio/render/pipeline/brio_render_pipeline_asset.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 namespace brio::test {
 

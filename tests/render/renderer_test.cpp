@@ -18,7 +18,7 @@
 #include <brio/render/pipeline/render_pass_final_blit.h>
 #include <brio/render/pipeline/render_utils.h>
 #include "render/render_test.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

@@ -14,7 +14,7 @@
 #include <brio/engine/render/texture_2d.h>
 #include "render/render_test.h"
 #include "support/error_message.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

@@ -23,7 +23,7 @@
 #include <brio/schedule/tick_loop.h>
 #include <brio/schedule/tick_sequence.h>
 #include "tick_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "support/shell.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include <brio/engine/log.h>
 #include <brio/engine/manual_reset_event.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 using brio::ThreadWorker;
 using brio::engine::ManualResetEvent;

@@ -20,7 +20,7 @@
 #include <brio/schedule/tick_frame.h>
 #include <brio/schedule/tick_lerp_float.h>
 #include "tick_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace {
 

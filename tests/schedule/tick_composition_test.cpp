@@ -18,7 +18,7 @@
 #include <brio/schedule/tick_repeate.h>
 #include <brio/schedule/tick_sequence.h>
 #include "tick_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <brio/schedule/sys_tick.h>
 #include <brio/schedule/tick.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 namespace brio::test {
 

@@ -15,8 +15,8 @@
 #include <brio/schedule/tick_lerp_bezier.h>
 #include <brio/schedule/tick_lerp_float.h>
 #include <brio/schedule/tick_lerp_vector3.h>
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <brio/engine/time.h>
 #include <brio/engine/weak.h>
 #include <brio/schedule/sys_timer.h>
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 using brio::SysTimer;
 using brio::Timer;

@@ -15,8 +15,8 @@
 #include <brio/engine/ui/rect_transform.h>
 #include <brio/schedule/tween_kinds.h>
 #include <brio/schedule/ui_button_effect_scale.h>
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

@@ -11,8 +11,8 @@
 #include <brio/engine/manual_reset_event.h>
 #include <brio/engine/scene_object.h>
 #include <brio/engine/time.h>
-#include "support/engine_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/engine_fixture.h>
+#include <brio/testing/log_capture.h>
 
 using brio::WaitRunOnThread;
 using brio::engine::ManualResetEvent;

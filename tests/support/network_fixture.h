@@ -8,7 +8,7 @@
 // never does (a guard against a hung peer, not a measure of time).
 #include <functional>
 
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/eventually.h"
 
 namespace brio::test {

@@ -6,7 +6,7 @@
 
 #include <brio/engine/application.h>
 #include <brio/engine/frame_loop.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 #include "support/temp_dir.h"
 
 namespace brio::test {

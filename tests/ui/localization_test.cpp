@@ -15,7 +15,7 @@
 #include <brio/ui/localization.h>
 #include <brio/ui/localize_text.h>
 #include "assets/asset_fixture.h"
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 
 namespace brio::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <brio/engine/ui/canvas_hit_test.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "ui/window_fixture.h"
 
 namespace brio::test {

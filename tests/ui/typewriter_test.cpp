@@ -13,7 +13,7 @@
 #include <brio/engine/ui/rich_text_markup.h>
 #include <brio/engine/ui/text.h>
 #include <brio/ui/type_text_component.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 namespace brio::test {
 namespace {

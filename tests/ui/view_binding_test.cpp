@@ -9,7 +9,7 @@
 #include <brio/engine/ui/image.h>
 #include <brio/engine/ui/text.h>
 #include <brio/ui/view_binding.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "ui/window_fixture.h"
 
 namespace brio::test {

@@ -8,7 +8,7 @@
 #include <brio/engine/ui/dropdown.h>
 #include <brio/ui/view_base.h>
 #include <brio/ui/view_button.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "ui/window_fixture.h"
 
 namespace brio::test {

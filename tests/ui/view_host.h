@@ -13,7 +13,7 @@
 #include <brio/ui/view_base.h>
 #include <brio/ui/view_list.h>
 #include <brio/ui/view_loop_list.h>
-#include "support/engine_fixture.h"
+#include <brio/testing/engine_fixture.h>
 
 namespace brio::test {
 

@@ -12,7 +12,7 @@
 #include <brio/engine/ui/scroll_view.h>
 #include <brio/engine/ui/text.h>
 #include <brio/ui/view_list.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "ui/view_host.h"
 
 namespace brio::test {

@@ -13,7 +13,7 @@
 #include <brio/engine/ui/recycling_list.h>
 #include <brio/engine/ui/text.h>
 #include <brio/ui/view_loop_list.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "ui/view_host.h"
 
 namespace brio::test {

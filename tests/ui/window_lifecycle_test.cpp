@@ -6,7 +6,7 @@
 #include <brio/engine/reflect.h>
 #include <brio/engine/ui/canvas_hit_test.h>
 #include <brio/engine/ui/input.h>
-#include "support/log_capture.h"
+#include <brio/testing/log_capture.h>
 #include "ui/window_fixture.h"
 
 namespace brio::test {

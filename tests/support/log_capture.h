@@ -1,3 +1,0 @@
-#pragma once
-// The log capture is the installed testing library's (Brio::testing).
-#include <brio/testing/log_capture.h>
