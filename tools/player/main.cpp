@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
       std::printf("brio-player: interrupted by signal %d\n", g_signal.load());
       return 128 + g_signal.load();
     }
+    // The job steps frames itself, without the frame loop's end: the
+    // services hear of the quit here, and the logger writes out its buffer.
+    engine::Engine::NotifyQuit();
     return failed;
   }
   // Opened before the run, so that every frame of it is drawn, and read
